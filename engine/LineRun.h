@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "PixelPoint.h"
+
+namespace cherepakha {
+
+// A rectangle of pixels, half-open: Left <= x < Right, Top <= y < Bottom.
+struct ClipBox {
+  int64_t Left = 0;
+  int64_t Top = 0;
+  int64_t Right = 0;
+  int64_t Bottom = 0;
+
+  bool Contains(PixelPoint p) const {
+    return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+  }
+};
+
+// The visible pixels of one line, ready for a plain stepping loop:
+//
+//   for (i = 0; i < Count; ++i) {
+//     plot (Major, Minor) -- (x, y) when XMajor, else (y, x);
+//     Major += MajorStep;
+//     if (Error >= Wrap) { Error -= Wrap; Minor += MinorStep; } else Error += MinorGain;
+//   }
+//
+// Error holds the same value the unclipped line would have at the first visible
+// pixel, so clipping never moves a pixel.
+struct LineRun {
+  bool XMajor = true;
+  int64_t Major = 0;
+  int64_t Minor = 0;
+  int MajorStep = 1;
+  int MinorStep = 1;
+  uint64_t Count = 0;
+  uint64_t Error = 0;
+  uint64_t MinorGain = 0;  // |minor delta|
+  uint64_t Wrap = 0;       // |major delta| - |minor delta|
+};
+
+// The pixels of a line from `from` to `to` that fall inside `clip`.
+//
+// The line paints its start pixel and not its end pixel. Along the major axis
+// (x when |dx| >= |dy|) each column, or row, gets the pixel nearest the ideal
+// line; a tie goes to the smaller minor coordinate whatever the direction.
+// From (0,0) to (4,2) the pixels are (0,0) (1,0) (2,1) (3,1); to (-2,4) they
+// are (0,0) (-1,1) (-1,2) (-2,3). Drawing B->A paints the same pixels as A->B
+// except for the two ends. The work is proportional to the visible pixels,
+// however far outside the box the endpoints lie.
+LineRun ClipLine(PixelPoint from, PixelPoint to, const ClipBox& clip);
+
+}  // namespace cherepakha

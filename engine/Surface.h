@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "LineRun.h"
+#include "PixelPoint.h"
+
+namespace cherepakha {
+
+inline constexpr int kSurfaceSize = 400;
+
+// Pixels are 32-bit 0xffRRGGBB words, the layout of QImage::Format_RGB32, so a
+// window can show the buffer without converting it.
+using Pixel = uint32_t;
+inline constexpr Pixel kWhite = 0xffffffffu;
+inline constexpr Pixel kBlack = 0xff000000u;
+
+// The 400 x 400 drawing surface with a canvas's drawing state: a black
+// one-pixel pen, a brush colour and a current point. Everything drawn is
+// clipped to the surface.
+class Surface {
+ public:
+  Surface();
+
+  const Pixel* Bits() const { return Pixels_.data(); }
+  Pixel At(int x, int y) const { return Pixels_[static_cast<std::size_t>(y) * kSurfaceSize + x]; }
+  static constexpr int BytesPerLine() { return kSurfaceSize * static_cast<int>(sizeof(Pixel)); }
+  static constexpr ClipBox Bounds() { return {0, 0, kSurfaceSize, kSurfaceSize}; }
+
+  void SetBrushColor(Pixel color) { BrushColor_ = color; }
+
+  // Fills the rectangle left <= x < right, top <= y < bottom with the brush and
+  // outlines it with the pen: the outline covers the left column, the top row,
+  // the column right - 1 and the row bottom - 1. (0,0,3,3) paints an outline of
+  // eight pixels around one filled pixel at (1,1). An empty rectangle paints
+  // nothing.
+  void Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom);
+
+  void MoveTo(PixelPoint p) { Current_ = p; }
+  PixelPoint CurrentPoint() const { return Current_; }
+
+  // Draws from the current point to `p` with the pen (the end pixel is left
+  // unpainted) and makes `p` the current point.
+  void LineTo(PixelPoint p);
+
+ private:
+  std::vector<Pixel> Pixels_;
+  Pixel BrushColor_ = kWhite;
+  PixelPoint Current_;
+};
+
+}  // namespace cherepakha

@@ -1,0 +1,76 @@
+#include "Form.h"
+
+#include <exception>
+
+#include "CommandRun.h"
+#include "FieldRead.h"
+
+namespace cherepakha {
+
+Form::Form(ClientSize client) : Client_(client) { FormCreate(); }
+
+void Form::FormCreate() { Turtle_.Reset(Client_); }
+
+void Form::Button1Click() {
+  const RealRead step = ReadReal(Fields.Ahead);
+  if (!step.Valid()) {
+    Turtle_.Status().SetActivity(Activity::CannotGoForward);
+    return;
+  }
+  Turtle_.GoAhead(step.Value);
+}
+
+void Form::Button2Click() {
+  const RealRead angle = ReadReal(Fields.Right);
+  if (!angle.Valid()) {
+    Turtle_.Status().SetActivity(Activity::CannotTurnRight);
+    return;
+  }
+  Turtle_.TurnRight(angle.Value);
+}
+
+void Form::Button3Click() {
+  // All three fields are read before any is judged, so a step that overflows
+  // raises its error even when the count is invalid.
+  const IntegerRead count = ReadInteger(Fields.Loop);
+  const RealRead step = ReadReal(Fields.Ahead);
+  const RealRead angle = ReadReal(Fields.Right);
+  if (!count.Valid() || !step.Valid() || !angle.Valid()) {
+    Turtle_.Status().SetActivity(Activity::CannotRunLoop);
+    return;
+  }
+  for (int32_t i = 0; i < count.Value; ++i) {
+    Turtle_.GoAhead(step.Value);
+    Turtle_.TurnRight(angle.Value);
+  }
+}
+
+void Form::Button5Click() {
+  const RealRead step = ReadReal(Fields.Ahead);
+  const RealRead angle = ReadReal(Fields.Right);
+  // Unlike the direct buttons, the run says nothing about an invalid field.
+  if (!step.Valid() || !angle.Valid()) return;
+  RunCommands(Turtle_, Fields.Algo, step.Value, angle.Value);
+}
+
+std::optional<std::string> Form::Press(Button button) {
+  try {
+    switch (button) {
+      case Button::Forward: Button1Click(); break;
+      case Button::Right: Button2Click(); break;
+      case Button::Loop: Button3Click(); break;
+      case Button::Clear: FormCreate(); break;
+      case Button::Run: Button5Click(); break;
+    }
+  } catch (const std::exception& error) {
+    return ErrorReportText(error.what());
+  }
+  return std::nullopt;
+}
+
+std::string ErrorReportText(const std::string& message) {
+  if (!message.empty() && message.back() == '.') return message;
+  return message + ".";
+}
+
+}  // namespace cherepakha

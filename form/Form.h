@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Turtle.h"
+
+namespace cherepakha {
+
+// The texts of the four edit fields, as UTF-8 bytes; only the bytes matter.
+struct FieldTexts {
+  std::string Ahead;  // step, beside "Вперед"
+  std::string Right;  // angle, beside "Вправо"
+  std::string Loop;   // repeat count, beside "Цикл"
+  std::string Algo;   // command string, beside "Выполнить"
+};
+
+// The buttons of the window, in their tab order.
+enum class Button {
+  Forward,  // Button1 "Вперед"
+  Right,    // Button2 "Вправо"
+  Loop,     // Button3 "Цикл"
+  Clear,    // Button4 "Очистить"
+  Run,      // Button5 "Выполнить"
+};
+
+// The window's behaviour without a screen: its fields, the turtle behind the
+// surface and the status bar, and what each button does. The Qt window and
+// the headless renderer both drive this, so they behave the same.
+class Form {
+ public:
+  // Start-up: the fields empty, then FormCreate with the client size.
+  explicit Form(ClientSize client);
+
+  FieldTexts Fields;
+
+  const Turtle& Engine() const { return Turtle_; }
+  const Surface& Canvas() const { return Turtle_.Canvas(); }
+  PanelTexts Panels() const { return Turtle_.Status().Panels(); }
+
+  // The client size that the clear button resets with; the window keeps it
+  // current as it is resized.
+  void SetClientSize(ClientSize client) { Client_ = client; }
+  ClientSize Client() const { return Client_; }
+
+  // Presses a button: runs its handler to the end. An error that escapes the
+  // handler is caught here and its report returned: the message with a full
+  // stop appended ("Floating point overflow."). The form stays usable.
+  std::optional<std::string> Press(Button button);
+
+  // The handlers; they throw what escapes them (FloatError, StackFullError).
+  void FormCreate();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button5Click();
+
+ private:
+  Turtle Turtle_;
+  ClientSize Client_;
+};
+
+// The text of the application's error report for `message`: a full stop is
+// appended unless the message already ends with one.
+std::string ErrorReportText(const std::string& message);
+
+}  // namespace cherepakha
