@@ -18,16 +18,9 @@ struct ClipBox {
   }
 };
 
-// The visible pixels of one line, ready for a plain stepping loop:
-//
-//   for (i = 0; i < Count; ++i) {
-//     plot (Major, Minor) -- (x, y) when XMajor, else (y, x);
-//     Major += MajorStep;
-//     if (Error >= Wrap) { Error -= Wrap; Minor += MinorStep; } else Error += MinorGain;
-//   }
-//
-// Error holds the same value the unclipped line would have at the first visible
-// pixel, so clipping never moves a pixel.
+// The visible pixels of one line, ready for the stepping loop of VisitPixels.
+// Error holds the value the unclipped line's error term has at the first
+// visible pixel, so clipping never moves a pixel.
 struct LineRun {
   bool XMajor = true;
   int64_t Major = 0;
@@ -50,5 +43,28 @@ struct LineRun {
 // except for the two ends. The work is proportional to the visible pixels,
 // however far outside the box the endpoints lie.
 LineRun ClipLine(PixelPoint from, PixelPoint to, const ClipBox& clip);
+
+// Calls plot(x, y) for each pixel of the run, from the start.
+template <typename Plot>
+void VisitPixels(const LineRun& run, Plot&& plot) {
+  int64_t major = run.Major;
+  int64_t minor = run.Minor;
+  uint64_t error = run.Error;
+  for (uint64_t i = 0; i < run.Count; ++i) {
+    if (run.XMajor) {
+      plot(major, minor);
+    } else {
+      plot(minor, major);
+    }
+    major += run.MajorStep;
+    // error + MinorGain >= n, written so that it cannot overflow.
+    if (error >= run.Wrap) {
+      error -= run.Wrap;
+      minor += run.MinorStep;
+    } else {
+      error += run.MinorGain;
+    }
+  }
+}
 
 }  // namespace cherepakha

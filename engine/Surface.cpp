@@ -26,25 +26,9 @@ void Surface::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom
 void Surface::LineTo(PixelPoint p) {
   const LineRun run = ClipLine(Current_, p, Bounds());
   Current_ = p;
-  if (run.Count == 0) return;
-
-  const std::ptrdiff_t majorStride = run.XMajor ? run.MajorStep : run.MajorStep * kSurfaceSize;
-  const std::ptrdiff_t minorStride = run.XMajor ? run.MinorStep * kSurfaceSize : run.MinorStep;
-  const int64_t x = run.XMajor ? run.Major : run.Minor;
-  const int64_t y = run.XMajor ? run.Minor : run.Major;
-  Pixel* pixel = &Pixels_[static_cast<std::size_t>(y * kSurfaceSize + x)];
-  uint64_t error = run.Error;
-  for (uint64_t i = 0;;) {
-    *pixel = kBlack;
-    if (++i == run.Count) break;
-    pixel += majorStride;
-    if (error >= run.Wrap) {
-      error -= run.Wrap;
-      pixel += minorStride;
-    } else {
-      error += run.MinorGain;
-    }
-  }
+  VisitPixels(run, [this](int64_t x, int64_t y) {
+    Pixels_[static_cast<std::size_t>(y * kSurfaceSize + x)] = kBlack;
+  });
 }
 
 }  // namespace cherepakha
