@@ -1,0 +1,22 @@
+# Sourced by the other scripts: installs the Debian packages the build needs,
+# asking apt only for those that are missing.
+cherepakha_packages=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libbenchmark-dev libpng-dev
+  qt6-base-dev
+)
+
+install_packages() {
+  local missing=()
+  local package
+  for package in "${cherepakha_packages[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
