@@ -16,10 +16,9 @@ void Surface::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom
   for (int64_t y = y0; y < y1; ++y) {
     Pixel* row = &Pixels_[static_cast<std::size_t>(y) * kSurfaceSize];
     const bool edgeRow = y == top || y == bottom - 1;
-    for (int64_t x = x0; x < x1; ++x) {
-      const bool edge = edgeRow || x == left || x == right - 1;
-      row[x] = edge ? kBlack : BrushColor_;
-    }
+    std::fill(row + x0, row + x1, edgeRow ? kBlack : BrushColor_);
+    if (left >= 0 && left < kSurfaceSize) row[left] = kBlack;
+    if (right - 1 >= 0 && right - 1 < kSurfaceSize) row[right - 1] = kBlack;
   }
 }
 

@@ -11,12 +11,17 @@ namespace {
 // Repeat counts are kept to three characters so that a click cannot run for
 // minutes; everything else is free.
 constexpr size_t kMaxLoopText = 3;
+constexpr cherepakha::ClientSize kDesignedClient{553, 479};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cherepakha;
-  Form form({553, 479});
+  // One form for the whole session: a fresh surface costs more than a run.
+  static Form form(kDesignedClient);
+  form.Fields = {};
+  form.SetClientSize(kDesignedClient);
+  form.FormCreate();
   size_t at = 0;
   while (at < size) {
     const uint8_t op = data[at++];
