@@ -1,0 +1,117 @@
+#include "PngFile.h"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "RenderArguments.h"
+
+namespace cherepakha {
+namespace {
+
+// Where libpng's error callback leaves its message for the caller.
+struct PngFailure {
+  char Message[200] = "";
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  std::snprintf(failure->Message, sizeof failure->Message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// libpng's warnings concern images it reads; there is nobody to tell.
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Encodes 8-bit RGB rows into `file`. libpng reports an error by a longjmp
+// back to the setjmp here, which would skip destructors, so this frame holds
+// nothing that has one; the caller owns the rows.
+bool EncodeRows(std::FILE* file, png_bytepp rows, PngFailure& failure) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+  if (png == nullptr) {
+    std::snprintf(failure.Message, sizeof failure.Message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    std::snprintf(failure.Message, sizeof failure.Message, "out of memory");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kSurfaceSize, kSurfaceSize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+PngFile::~PngFile() {
+  if (File_ != nullptr) Fail("never written");
+}
+
+std::optional<std::string> PngFile::Open() {
+  File_ = std::fopen(Path_.c_str(), "wb");
+  if (File_ == nullptr) return "cannot write " + QuoteArgument(Path_) + ": " + std::strerror(errno);
+  struct stat info {};
+  RemoveOnFailure_ = fstat(fileno(File_), &info) == 0 && S_ISREG(info.st_mode);
+  return std::nullopt;
+}
+
+std::optional<std::string> PngFile::Write(const Surface& surface) {
+  if (File_ == nullptr) {
+    if (std::optional<std::string> error = Open()) return error;
+  }
+
+  // 0xffRRGGBB words become R, G, B bytes whatever the machine's byte order.
+  constexpr std::size_t kRowBytes = std::size_t{kSurfaceSize} * 3;
+  std::vector<png_byte> bytes(kRowBytes * kSurfaceSize);
+  std::vector<png_bytep> rows(kSurfaceSize);
+  const Pixel* pixel = surface.Bits();
+  for (std::size_t y = 0; y < kSurfaceSize; ++y) {
+    png_bytep row = &bytes[y * kRowBytes];
+    rows[y] = row;
+    for (std::size_t x = 0; x < kSurfaceSize; ++x, ++pixel) {
+      row[3 * x] = static_cast<png_byte>(*pixel >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(*pixel >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(*pixel);
+    }
+  }
+
+  PngFailure failure;
+  if (!EncodeRows(File_, rows.data(), failure)) {
+    return Fail(std::ferror(File_) != 0 ? std::strerror(errno) : failure.Message);
+  }
+  // The stream buffers; a full disk shows only when the bytes leave it.
+  if (std::fflush(File_) != 0) return Fail(std::strerror(errno));
+  std::FILE* file = std::exchange(File_, nullptr);
+  if (std::fclose(file) != 0) return Fail(std::strerror(errno));
+  return std::nullopt;
+}
+
+std::optional<std::string> PngFile::Fail(const std::string& reason) {
+  if (File_ != nullptr) std::fclose(std::exchange(File_, nullptr));
+  // Only a regular file is removed: an output such as /dev/full must stay.
+  if (RemoveOnFailure_) std::remove(Path_.c_str());
+  return "cannot write " + QuoteArgument(Path_) + ": " + reason;
+}
+
+std::optional<std::string> WritePng(const std::string& path, const Surface& surface) {
+  PngFile file(path);
+  return file.Write(surface);
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,56 @@
+#include "Render.h"
+
+#include <utility>
+
+#include "CommandFile.h"
+
+namespace cherepakha {
+namespace {
+
+std::string& FieldText(FieldTexts& fields, Field field) {
+  switch (field) {
+    case Field::Ahead:
+      return fields.Ahead;
+    case Field::Right:
+      return fields.Right;
+    case Field::Loop:
+      return fields.Loop;
+    case Field::Algo:
+      return fields.Algo;
+  }
+  return fields.Algo;
+}
+
+}  // namespace
+
+LoadedActions LoadActions(std::vector<Action> actions) {
+  LoadedActions loaded;
+  loaded.Actions.reserve(actions.size());
+  for (Action& action : actions) {
+    if (TypeText* typed = std::get_if<TypeText>(&action)) {
+      loaded.Actions.push_back(std::move(*typed));
+    } else if (PressButton* press = std::get_if<PressButton>(&action)) {
+      loaded.Actions.emplace_back(std::in_place_type<PressButton>, press->Pressed);
+    } else {
+      CommandFileText file = ReadCommandFile(std::get<TypeFile>(action).Path);
+      if (file.Error) return {{}, std::move(file.Error)};
+      loaded.Actions.push_back(TypeText{Field::Algo, std::move(file.Text)});
+    }
+  }
+  return loaded;
+}
+
+std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions) {
+  std::vector<std::string> reports;
+  for (FormAction& action : actions) {
+    if (TypeText* typed = std::get_if<TypeText>(&action)) {
+      FieldText(form.Fields, typed->Target) = std::move(typed->Text);
+    } else if (std::optional<std::string> report =
+                   form.Press(std::get<PressButton>(action).Pressed)) {
+      reports.push_back(std::move(*report));
+    }
+  }
+  return reports;
+}
+
+}  // namespace cherepakha

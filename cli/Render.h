@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Form.h"
+#include "RenderArguments.h"
+
+namespace cherepakha {
+
+// An action ready to run on the form: command files have been read into text.
+using FormAction = std::variant<TypeText, PressButton>;
+
+// The actions with every command file read, or the first file that could not
+// be read.
+struct LoadedActions {
+  std::vector<FormAction> Actions;
+  std::optional<std::string> Error;
+};
+
+// Reads the command files of `actions`, in order, before anything runs, so an
+// unreadable file stops the render before the form is touched. The texts are
+// moved, not copied.
+LoadedActions LoadActions(std::vector<Action> actions);
+
+// Runs the actions on `form` in order, as a user typing and clicking would.
+// Returns the error reports the window would have shown (the Press() texts),
+// in order; an error report does not stop the actions after it.
+std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions);
+
+}  // namespace cherepakha

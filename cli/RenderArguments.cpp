@@ -1,0 +1,200 @@
+#include "RenderArguments.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace cherepakha {
+namespace {
+
+struct ButtonWord {
+  std::string_view Word;
+  Button Pressed;
+};
+
+constexpr ButtonWord kButtonWords[] = {
+    {"forward", Button::Forward}, {"right", Button::Right}, {"loop", Button::Loop},
+    {"clear", Button::Clear},     {"run", Button::Run},
+};
+
+enum class OptionKind { Type, TypeFile, Output, Client, Help, Version };
+
+struct OptionName {
+  std::string_view Name;
+  OptionKind Kind;
+  Field Target = Field::Ahead;  // for OptionKind::Type
+};
+
+constexpr OptionName kOptions[] = {
+    {"--ahead", OptionKind::Type, Field::Ahead},
+    {"--right", OptionKind::Type, Field::Right},
+    {"--loop", OptionKind::Type, Field::Loop},
+    {"--algo", OptionKind::Type, Field::Algo},
+    {"--algo-file", OptionKind::TypeFile},
+    {"-o", OptionKind::Output},
+    {"--output", OptionKind::Output},
+    {"--client", OptionKind::Client},
+    {"-h", OptionKind::Help},
+    {"--help", OptionKind::Help},
+    {"--version", OptionKind::Version},
+};
+
+const ButtonWord* FindButton(std::string_view word) {
+  for (const ButtonWord& entry : kButtonWords) {
+    if (entry.Word == word) return &entry;
+  }
+  return nullptr;
+}
+
+const OptionName* FindOption(std::string_view name) {
+  for (const OptionName& entry : kOptions) {
+    if (entry.Name == name) return &entry;
+  }
+  return nullptr;
+}
+
+ParsedArguments Usage(std::string message) {
+  return {{}, std::move(message)};
+}
+
+// Reads a run of decimal digits no larger than kMaxClientSide. The digits are
+// checked against the limit as they come, so a long run cannot overflow.
+std::optional<int64_t> ParseClientSide(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > kMaxClientSide) return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<ClientSize> ParseClientSize(std::string_view text) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  const std::optional<int64_t> width = ParseClientSide(text.substr(0, cross));
+  const std::optional<int64_t> height = ParseClientSide(text.substr(cross + 1));
+  if (!width || !height) return std::nullopt;
+  return ClientSize{*width, *height};
+}
+
+std::string QuoteArgument(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
+  ParsedArguments parsed;
+  RenderRequest& request = parsed.Request;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (const ButtonWord* button = FindButton(arg)) {
+      request.Actions.emplace_back(std::in_place_type<PressButton>, button->Pressed);
+      continue;
+    }
+    if (!arg.starts_with('-')) return Usage("unknown action " + QuoteArgument(arg));
+
+    std::string_view name = arg;
+    std::optional<std::string_view> attached;
+    if (arg.starts_with("--")) {
+      const std::size_t equals = arg.find('=');
+      if (equals != std::string_view::npos) {
+        name = arg.substr(0, equals);
+        attached = arg.substr(equals + 1);
+      }
+    }
+    const OptionName* option = FindOption(name);
+    if (option == nullptr) return Usage("unknown option " + QuoteArgument(name));
+
+    if (option->Kind == OptionKind::Help || option->Kind == OptionKind::Version) {
+      if (attached) return Usage(QuoteArgument(name) + " takes no value");
+      RenderRequest answer;
+      answer.Mode = option->Kind == OptionKind::Help ? RenderMode::Help : RenderMode::Version;
+      return {std::move(answer), std::nullopt};
+    }
+
+    std::string_view value;
+    if (attached) {
+      value = *attached;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return Usage(QuoteArgument(name) + " needs a value");
+    }
+
+    switch (option->Kind) {
+      case OptionKind::Type:
+        request.Actions.push_back(TypeText{option->Target, std::string(value)});
+        break;
+      case OptionKind::TypeFile:
+        request.Actions.push_back(TypeFile{std::string(value)});
+        break;
+      case OptionKind::Output:
+        request.OutputPath = std::string(value);
+        break;
+      case OptionKind::Client: {
+        const std::optional<ClientSize> client = ParseClientSize(value);
+        if (!client) {
+          return Usage(QuoteArgument(name) + " wants WxH, each from 0 to 1000000, not " +
+                       QuoteArgument(value));
+        }
+        request.Client = *client;
+        break;
+      }
+      case OptionKind::Help:
+      case OptionKind::Version:
+        break;
+    }
+  }
+  return parsed;
+}
+
+std::string UsageText() {
+  return R"(Usage: cherepakha-render [OPTION | ACTION]...
+Drives the turtle window without a screen and prints its status panels.
+
+Actions run in the order given, after start-up:
+  --ahead TEXT      type TEXT into the step field ("Вперед"'s field), replacing its text
+  --right TEXT      type TEXT into the angle field
+  --loop TEXT       type TEXT into the repeat field
+  --algo TEXT       type TEXT into the command field
+  --algo-file PATH  the command field's text from a file, '-' for standard input
+  forward | right | loop | clear | run
+                    press "Вперед", "Вправо", "Цикл", "Очистить", "Выполнить"
+Options, anywhere:
+  -o, --output PATH write the 400x400 surface as a PNG file when all actions have run
+  --client WxH      the window's client size that start-up and clear use
+                    (default 553x479); W and H decimal, each 0 to 1000000;
+                    0x0 is a minimised window, whose reset outlines nothing;
+                    a size larger than the surface is clipped to it
+  -h, --help        print this help and exit
+  --version         print the version and exit
+
+A value may also be attached to a long option: --ahead=10. A value is taken
+as given even when it starts with '-': --ahead -10 types "-10".
+
+Standard output: the five status panels at the end, one per line.
+Standard error: each error report, one per line, in order.
+Exit status: 0; 1 when an error report was shown; 2 for a usage error
+(then nothing is printed on standard output and no image is written).
+)";
+}
+
+std::string VersionText() {
+  return std::string("cherepakha-render ") + CHEREPAKHA_VERSION;
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "Form.h"
+
+namespace cherepakha {
+
+// The window's client size when nothing else is asked for: the designed
+// window less its frame.
+inline constexpr ClientSize kDefaultClient = {553, 479};
+// The largest width or height --client accepts.
+inline constexpr int64_t kMaxClientSide = 1000000;
+
+// The edit fields an action can type into.
+enum class Field { Ahead, Right, Loop, Algo };
+
+// Replaces a field's text with `Text`.
+struct TypeText {
+  Field Target = Field::Ahead;
+  std::string Text;
+  bool operator==(const TypeText&) const = default;
+};
+
+// Replaces the command field's text with a file's bytes; "-" is standard input.
+struct TypeFile {
+  std::string Path;
+  bool operator==(const TypeFile&) const = default;
+};
+
+struct PressButton {
+  Button Pressed = Button::Forward;
+  bool operator==(const PressButton&) const = default;
+};
+
+// One action of the command line, in the order given.
+using Action = std::variant<TypeText, TypeFile, PressButton>;
+
+enum class RenderMode { Render, Help, Version };
+
+// What the command line asks for.
+struct RenderRequest {
+  RenderMode Mode = RenderMode::Render;
+  std::vector<Action> Actions;
+  std::optional<std::string> OutputPath;
+  ClientSize Client = kDefaultClient;
+};
+
+// Either a request or, when the arguments are unusable, the one-line reason.
+struct ParsedArguments {
+  RenderRequest Request;
+  std::optional<std::string> UsageError;
+};
+
+// Parses the arguments after the program name. Nothing is opened or read
+// here. The first -h/--help or --version ends the parsing, so the arguments
+// after it are not looked at. A value-taking option takes the next argument
+// whatever it looks like ("--ahead -10" types "-10"); long options also take
+// "--name=VALUE". A later -o or --client replaces an earlier one.
+ParsedArguments ParseRenderArguments(std::span<const std::string_view> args);
+
+// Reads "WxH": decimal W and H, digits only, each 0 to kMaxClientSide
+// ("553x479", "0x0"). Returns nullopt for anything else ("-1x5", "5X5", "5x").
+std::optional<ClientSize> ParseClientSize(std::string_view text);
+
+// An argument as usage errors quote it: in single quotes, with control bytes
+// written as \xNN so that a message always stays on one line.
+std::string QuoteArgument(std::string_view text);
+
+// The --help text, ending in a newline.
+std::string UsageText();
+
+// The --version line, "cherepakha-render 0.1.0", without a newline.
+std::string VersionText();
+
+}  // namespace cherepakha

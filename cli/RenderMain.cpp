@@ -1,0 +1,71 @@
+#include "RenderMain.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Form.h"
+#include "PngFile.h"
+#include "Render.h"
+#include "RenderArguments.h"
+
+namespace cherepakha {
+namespace {
+
+constexpr int kExitReported = 1;
+constexpr int kExitUsage = 2;
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "cherepakha-render: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+void PrintLine(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+}
+
+}  // namespace
+
+int RenderMain(std::span<const std::string_view> args) {
+  ParsedArguments parsed = ParseRenderArguments(args);
+  if (parsed.UsageError) return UsageError(*parsed.UsageError);
+  RenderRequest& request = parsed.Request;
+  if (request.Mode == RenderMode::Help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (request.Mode == RenderMode::Version) {
+    PrintLine(stdout, VersionText());
+    return 0;
+  }
+
+  LoadedActions loaded = LoadActions(std::move(request.Actions));
+  if (loaded.Error) return UsageError(*loaded.Error);
+
+  std::optional<PngFile> image;
+  if (request.OutputPath) {
+    image.emplace(*request.OutputPath);
+    if (std::optional<std::string> error = image->Open()) return UsageError(*error);
+  }
+
+  // The form holds the saved-state stack and the surface; it lives on the heap
+  // rather than the stack.
+  auto form = std::make_unique<Form>(request.Client);
+  const std::vector<std::string> reports = RunActions(*form, std::move(loaded.Actions));
+
+  if (image) {
+    if (std::optional<std::string> error = image->Write(form->Canvas())) return UsageError(*error);
+  }
+  for (const std::string& report : reports) PrintLine(stderr, report);
+  for (const std::string& panel : form->Panels()) PrintLine(stdout, panel);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    return UsageError("cannot write standard output");
+  }
+  return reports.empty() ? 0 : kExitReported;
+}
+
+}  // namespace cherepakha

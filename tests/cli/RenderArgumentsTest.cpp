@@ -1,0 +1,210 @@
+#include "RenderArguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cherepakha {
+namespace {
+
+const char* FieldName(Field field) {
+  switch (field) {
+    case Field::Ahead:
+      return "ahead";
+    case Field::Right:
+      return "right";
+    case Field::Loop:
+      return "loop";
+    case Field::Algo:
+      return "algo";
+  }
+  return "?";
+}
+
+const char* ButtonWord(Button button) {
+  switch (button) {
+    case Button::Forward:
+      return "forward";
+    case Button::Right:
+      return "right";
+    case Button::Loop:
+      return "loop";
+    case Button::Clear:
+      return "clear";
+    case Button::Run:
+      return "run";
+  }
+  return "?";
+}
+
+// A request in one line, so that a table row states it whole:
+// "render 553x479 -o x.png: ahead=10 run". Texts are shown in brackets so
+// that an empty or spaced text is visible.
+std::string Describe(const RenderRequest& request) {
+  if (request.Mode == RenderMode::Help) return "help";
+  if (request.Mode == RenderMode::Version) return "version";
+  std::string text = "render " + std::to_string(request.Client.Width) + "x" +
+                     std::to_string(request.Client.Height);
+  text += request.OutputPath ? " -o " + *request.OutputPath : " no output";
+  text += ":";
+  for (const Action& action : request.Actions) {
+    text += " ";
+    if (const auto* typed = std::get_if<TypeText>(&action)) {
+      text += std::string(FieldName(typed->Target)) + "=[" + typed->Text + "]";
+    } else if (const auto* file = std::get_if<TypeFile>(&action)) {
+      text += "algo-file=[" + file->Path + "]";
+    } else {
+      text += ButtonWord(std::get<PressButton>(action).Pressed);
+    }
+  }
+  return text;
+}
+
+struct ParseCase {
+  std::vector<std::string_view> Args;
+  std::string Expected;  // Describe() of the request, or "error: " and the usage error
+};
+
+const ParseCase kParseCases[] = {
+    {{}, "render 553x479 no output:"},
+    {{"--ahead", "10", "--right", "90", "--algo", "F+F+F+F", "run", "-o", "square.png"},
+     "render 553x479 -o square.png: ahead=[10] right=[90] algo=[F+F+F+F] run"},
+    // Each button word, in an order that is not the enum's.
+    {{"run", "clear", "loop", "right", "forward"},
+     "render 553x479 no output: run clear loop right forward"},
+    {{"--loop", "4", "--algo-file", "cmds.txt", "--algo-file", "-"},
+     "render 553x479 no output: loop=[4] algo-file=[cmds.txt] algo-file=[-]"},
+    // A value is the next argument whatever it looks like.
+    {{"--ahead", "-10"}, "render 553x479 no output: ahead=[-10]"},
+    {{"--ahead", "--right"}, "render 553x479 no output: ahead=[--right]"},
+    {{"--algo", "forward"}, "render 553x479 no output: algo=[forward]"},
+    {{"--algo", ""}, "render 553x479 no output: algo=[]"},
+    {{"--algo", " F F\tF "}, "render 553x479 no output: algo=[ F F\tF ]"},
+    {{"--ahead", "Вперед"}, "render 553x479 no output: ahead=[Вперед]"},
+    // Attached values, including empty ones and ones holding '='.
+    {{"--ahead=5", "--right=", "--algo=a=b"},
+     "render 553x479 no output: ahead=[5] right=[] algo=[a=b]"},
+    {{"--output=x.png", "--client=1x2"}, "render 1x2 -o x.png:"},
+    // Options anywhere; the last -o and --client count.
+    {{"forward", "-o", "a.png", "right", "--output", "b.png"},
+     "render 553x479 -o b.png: forward right"},
+    {{"--client", "10x10", "forward", "--client", "20x30"}, "render 20x30 no output: forward"},
+    {{"--client", "0x0"}, "render 0x0 no output:"},
+    {{"--client", "1000000x1000000"}, "render 1000000x1000000 no output:"},
+    // Help and version end the parsing where they stand.
+    {{"-h"}, "help"},
+    {{"forward", "--help", "bogus"}, "help"},
+    {{"--version", "--help"}, "version"},
+    {{"--ahead", "--help"}, "render 553x479 no output: ahead=[--help]"},
+
+    {{"jump"}, "error: unknown action 'jump'"},
+    {{"Forward"}, "error: unknown action 'Forward'"},
+    {{""}, "error: unknown action ''"},
+    {{"a\nb"}, "error: unknown action 'a\\x0ab'"},
+    {{"--bogus"}, "error: unknown option '--bogus'"},
+    {{"--bogus=1"}, "error: unknown option '--bogus'"},
+    {{"-x"}, "error: unknown option '-x'"},
+    {{"-"}, "error: unknown option '-'"},
+    {{"-o=x.png"}, "error: unknown option '-o=x.png'"},
+    {{"-oout.png"}, "error: unknown option '-oout.png'"},
+    {{"--Ahead", "1"}, "error: unknown option '--Ahead'"},
+    {{"--ahead"}, "error: '--ahead' needs a value"},
+    {{"forward", "--algo-file"}, "error: '--algo-file' needs a value"},
+    {{"-o"}, "error: '-o' needs a value"},
+    {{"--client"}, "error: '--client' needs a value"},
+    {{"--help=yes"}, "error: '--help' takes no value"},
+    {{"--client", "5"}, "error: '--client' wants WxH, each from 0 to 1000000, not '5'"},
+    {{"--client=-1x5"}, "error: '--client' wants WxH, each from 0 to 1000000, not '-1x5'"},
+    // An error after valid actions, and one before --help, still stops everything.
+    {{"--ahead", "10", "forward", "bogus"}, "error: unknown action 'bogus'"},
+    {{"bogus", "--help"}, "error: unknown action 'bogus'"},
+};
+
+TEST(RenderArguments, ParsesTable) {
+  for (const ParseCase& row : kParseCases) {
+    std::string argsShown;
+    for (const std::string_view arg : row.Args) argsShown += QuoteArgument(arg) + " ";
+    SCOPED_TRACE("args: " + argsShown);
+    const ParsedArguments parsed = ParseRenderArguments(row.Args);
+    const std::string got =
+        parsed.UsageError ? "error: " + *parsed.UsageError : Describe(parsed.Request);
+    EXPECT_EQ(got, row.Expected);
+  }
+}
+
+struct ClientCase {
+  std::string_view Text;
+  bool Valid;
+  int64_t Width = 0;
+  int64_t Height = 0;
+};
+
+const ClientCase kClientCases[] = {
+    {"553x479", true, 553, 479},
+    {"0x0", true, 0, 0},                          // a minimised window
+    {"1000000x1000000", true, 1000000, 1000000},  // both at the limit
+    {"007x08", true, 7, 8},                       // leading zeros are still decimal
+    {"0000000000000000000001x1", true, 1, 1},     // many zeros do not overflow
+    {"1000001x1", false},                         // width just past the limit
+    {"1x1000001", false},                         // height just past the limit
+    {"99999999999999999999999x1", false},         // beyond 64 bits
+    {"-1x5", false},
+    {"5x-1", false},
+    {"+5x5", false},
+    {"5X5", false},
+    {"5x", false},
+    {"x5", false},
+    {"x", false},
+    {"", false},
+    {"5", false},
+    {"5x5x5", false},
+    {" 5x5", false},
+    {"5x5 ", false},
+    {"5 x5", false},
+    {"0x10x0", false},
+    {"5*5", false},
+    {"1e3x1", false},
+};
+
+TEST(RenderArguments, ParsesClientSizes) {
+  for (const ClientCase& row : kClientCases) {
+    SCOPED_TRACE("client: " + QuoteArgument(row.Text));
+    const std::optional<ClientSize> client = ParseClientSize(row.Text);
+    ASSERT_EQ(client.has_value(), row.Valid);
+    if (client) {
+      EXPECT_EQ(client->Width, row.Width);
+      EXPECT_EQ(client->Height, row.Height);
+    }
+  }
+}
+
+TEST(RenderArguments, QuotesControlBytesSoMessagesStayOnOneLine) {
+  const struct {
+    std::string_view Text;
+    std::string_view Quoted;
+  } rows[] = {
+      {"", "''"},
+      {"plain text", "'plain text'"},
+      {"two\nlines", "'two\\x0alines'"},
+      {"\r\t\x1b\x7f", "'\\x0d\\x09\\x1b\\x7f'"},
+      {"Очистить", "'Очистить'"},  // bytes above 0x7f pass through
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(QuoteArgument(row.Text), row.Quoted);
+  }
+}
+
+TEST(RenderArguments, UsageTellsTheClientRangeAndEveryWord) {
+  const std::string usage = UsageText();
+  for (const std::string_view word :
+       {"--ahead", "--right", "--loop", "--algo", "--algo-file", "forward", "right", "loop",
+        "clear", "run", "--output", "--client", "0 to 1000000", "553x479", "0x0", "--version"}) {
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(usage.back(), '\n');
+}
+
+}  // namespace
+}  // namespace cherepakha

@@ -1,0 +1,349 @@
+// Runs the built cherepakha-render as outside tools do and checks what it
+// prints, its exit status and the image it writes.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TestImage.h"
+
+extern char** environ;
+
+namespace cherepakha {
+namespace {
+
+struct RunResult {
+  int Status = -1;  // the exit status; -1 when the process did not exit normally
+  std::string Out;
+  std::string Err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs the renderer with `args`, `input` as its standard input, and its
+// output captured in files of `dir`, so neither side can block the other.
+RunResult RunRender(const TempDir& dir, const std::vector<std::string>& args,
+                    const std::string& input = "") {
+  const std::string inPath = dir.Write("stdin", input);
+  const std::string outPath = dir.File("stdout");
+  const std::string errPath = dir.File("stderr");
+
+  std::vector<char*> argv;
+  std::string program = RENDER_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> copies(args);
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  RunResult result;
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program;
+    return result;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  if (WIFEXITED(status)) result.Status = WEXITSTATUS(status);
+  result.Out = ReadAll(outPath);
+  result.Err = ReadAll(errPath);
+  return result;
+}
+
+// Replaces every "{dir}" in `text` with the directory's path.
+std::string InDir(std::string text, const TempDir& dir) {
+  for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
+    text.replace(at, 5, dir.Path());
+  }
+  return text;
+}
+
+struct BinaryCase {
+  const char* Exercises;
+  std::vector<std::string> Args;  // "{dir}" stands for the test's directory
+  std::string Input;              // standard input
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+constexpr const char* kStartPanels = "X=  0\nY=  0\nD=  0\nПеро опущено\n\n";
+
+// Every row also asks for an image, which must exist exactly when the exit
+// status is 0 or 1.
+const BinaryCase kBinaryCases[] = {
+    {"start-up with no actions", {}, "", 0, kStartPanels, ""},
+    {"the square",
+     {"--ahead", "10", "--right", "90", "--algo", "F+F+F+F", "run"},
+     "",
+     0,
+     "X=  0\nY=  0\nD=-270\nПеро опущено\n\n",
+     ""},
+    {"forward with an empty field",
+     {"forward"},
+     "",
+     0,
+     "X=  0\nY=  0\nD=  0\nПеро опущено\nНе могу идти вперед\n",
+     ""},
+    {"right and clear are their buttons",
+     {"--right", "45", "right", "--ahead", "1e400", "clear", "right", "right"},
+     "",
+     0,
+     "X=  0\nY=  0\nD=-90\nПеро опущено\n\n",
+     ""},
+    {"loop is its button",
+     {"--ahead", "10", "--right", "90", "--loop", "3", "loop"},
+     "",
+     0,
+     "X=  0\nY=-10\nD=-270\nПеро опущено\n\n",
+     ""},
+    {"an overflow is reported and later actions still run",
+     {"--ahead", "1e400", "forward", "--ahead", "5", "forward"},
+     "",
+     1,
+     "X=  5\nY=  0\nD=  0\nПеро опущено\n\n",
+     "Floating point overflow.\n"},
+    {"reports one per line in order, the activity left standing",
+     {"--ahead", "1e300", "forward", "--right", "1e400", "right"},
+     "",
+     1,
+     "X=  0\nY=  0\nD=  0\nПеро опущено\nИду вперед\n",
+     "Invalid floating point operation.\nFloating point overflow.\n"},
+    {"commands from a file",
+     {"--ahead", "10", "--right", "90", "--algo-file", "{dir}/square.txt", "run"},
+     "",
+     0,
+     "X=  0\nY=  0\nD=-270\nПеро опущено\n\n",
+     ""},
+    {"commands from standard input",
+     {"--ahead", "10", "--right", "90", "--algo-file", "-", "run"},
+     "F-F-F-F\n",
+     0,
+     "X=  0\nY=  0\nD=270\nПеро опущено\n\n",
+     ""},
+    {"a later --algo replaces the file's text",
+     {"--ahead", "10", "--right", "90", "--algo-file", "{dir}/square.txt", "--algo", "F", "run"},
+     "",
+     0,
+     "X= 10\nY=  0\nD=  0\nПеро опущено\n\n",
+     ""},
+    {"UTF-8 in the command field is skipped byte by byte",
+     {"--ahead", "10", "--right", "90", "--algo", "F+Ж+Вперед", "run"},
+     "",
+     0,
+     "X= 10\nY=  0\nD=-180\nПеро опущено\n\n",
+     ""},
+    {"--client 0x0 is accepted", {"--client", "0x0", "clear"}, "", 0, kStartPanels, ""},
+
+    {"an unknown action",
+     {"forward", "jump"},
+     "",
+     2,
+     "",
+     "cherepakha-render: unknown action 'jump'\n"},
+    {"an unknown option",
+     {"--colour", "red"},
+     "",
+     2,
+     "",
+     "cherepakha-render: unknown option '--colour'\n"},
+    {"a missing value",
+     {"forward", "--ahead"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--ahead' needs a value\n"},
+    {"a negative client size",
+     {"--client", "-1x5"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--client' wants WxH, each from 0 to 1000000, not '-1x5'\n"},
+    {"a client size past the limit",
+     {"--client", "1000001x1"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--client' wants WxH, each from 0 to 1000000, not '1000001x1'\n"},
+    {"a usage error after actions that would report: nothing runs",
+     {"--ahead", "1e400", "forward", "bogus"},
+     "",
+     2,
+     "",
+     "cherepakha-render: unknown action 'bogus'\n"},
+    {"an unreadable command file",
+     {"--algo-file", "{dir}/missing.txt", "run"},
+     "",
+     2,
+     "",
+     "cherepakha-render: cannot read '{dir}/missing.txt': No such file or directory\n"},
+};
+
+TEST(RenderBinary, PrintsPanelsReportsAndStatus) {
+  for (const BinaryCase& row : kBinaryCases) {
+    SCOPED_TRACE(row.Exercises);
+    const TempDir dir;
+    dir.Write("square.txt", "F+F+F+F\n");
+    // The image option goes first, where no row's arguments can take it as a value.
+    const std::string image = dir.File("out.png");
+    std::vector<std::string> args = {"-o", image};
+    for (const std::string& arg : row.Args) args.push_back(InDir(arg, dir));
+
+    const RunResult result = RunRender(dir, args, row.Input);
+    EXPECT_EQ(result.Status, row.Status);
+    EXPECT_EQ(result.Out, row.Out);
+    EXPECT_EQ(result.Err, InDir(row.Err, dir));
+    EXPECT_EQ(std::filesystem::exists(image), row.Status != 2);
+  }
+}
+
+TEST(RenderBinary, UnwritableOutputIsAUsageError) {
+  const TempDir dir;
+  const std::string image = dir.File("no/such/dir/out.png");
+  const RunResult result = RunRender(dir, {"forward", "-o", image});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err,
+            "cherepakha-render: cannot write '" + image + "': No such file or directory\n");
+}
+
+TEST(RenderBinary, DrawsTheSquare) {
+  const TempDir dir;
+  const std::string image = dir.File("square.png");
+  const RunResult result =
+      RunRender(dir, {"--ahead", "10", "--right", "90", "--algo", "F+F+F+F", "run", "-o", image});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const std::optional<TestImage> picture = ReadTestImage(image);
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->Width, 400u);
+  EXPECT_EQ(picture->Height, 400u);
+  // Pixels (199..211, 199..211): the square from (200, 200) right, down, left
+  // and up again, with a white margin to show that nothing spills over.
+  EXPECT_EQ(AsciiGrid(*picture, 199, 199, 211, 211),
+            ".............\n"
+            ".###########.\n"
+            ".#.........#.\n"
+            ".#.........#.\n"
+            ".#.........#.\n"
+            ".#.........#.\n"
+            ".#.........#.\n"
+            ".#.........#.\n"
+            ".#.........#.\n"
+            ".#.........#.\n"
+            ".#.........#.\n"
+            ".###########.\n"
+            ".............\n");
+  // The square and the start-up outline along the top row and left column.
+  EXPECT_EQ(CountBlack(*picture), 40 + 400 + 399);
+}
+
+TEST(RenderBinary, StartUpOutlinesTheClientRectangle) {
+  const struct {
+    std::vector<std::string> Client;
+    int Black;            // black pixels on the whole surface
+    std::string Corners;  // (0,0), (399,0), (0,399), (399,399), (1,1)
+  } rows[] = {
+      {{}, 400 + 399, "###.."},  // 553x479: right and bottom edges fall off the surface
+      {{"--client", "553x479"}, 400 + 399, "###.."},
+      {{"--client", "0x0"}, 0, "....."},  // a minimised window outlines nothing
+      {{"--client", "1x1"}, 1, "#...."},
+      {{"--client", "10x3"}, 22, "#...."},
+      {{"--client", "400x400"}, 4 * 399, "####."},
+      {{"--client", "1000000x1000000"}, 400 + 399, "###.."},  // clipped to the surface
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Client.empty() ? "default" : row.Client[1]);
+    const TempDir dir;
+    std::vector<std::string> args = row.Client;
+    args.insert(args.end(), {"-o", dir.File("out.png")});
+    const RunResult result = RunRender(dir, args);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const std::optional<TestImage> picture = ReadTestImage(dir.File("out.png"));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(CountBlack(*picture), row.Black);
+    const std::string corners =
+        AsciiGrid(*picture, 0, 0, 0, 0) + AsciiGrid(*picture, 399, 0, 399, 0) +
+        AsciiGrid(*picture, 0, 399, 0, 399) + AsciiGrid(*picture, 399, 399, 399, 399) +
+        AsciiGrid(*picture, 1, 1, 1, 1);
+    std::string shown;
+    for (const char c : corners) {
+      if (c != '\n') shown += c;
+    }
+    EXPECT_EQ(shown, row.Corners);
+  }
+}
+
+TEST(RenderBinary, ClearUsesTheClientSize) {
+  // A clear whitens only the client rectangle: after a 10x10 one the line at
+  // the centre survives it.
+  const struct {
+    std::vector<std::string> Client;
+    std::string CentreRow;  // pixels (199..206, 200)
+  } rows[] = {
+      {{"--client", "10x10"}, ".######.\n"},
+      {{}, "........\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Client.empty() ? "default" : row.Client[1]);
+    const TempDir dir;
+    std::vector<std::string> args = row.Client;
+    args.insert(args.end(), {"--ahead", "6", "forward", "clear", "-o", dir.File("out.png")});
+    const RunResult result = RunRender(dir, args);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Out, kStartPanels);
+    const std::optional<TestImage> picture = ReadTestImage(dir.File("out.png"));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(AsciiGrid(*picture, 199, 200, 206, 200), row.CentreRow);
+  }
+}
+
+TEST(RenderBinary, HelpAndVersion) {
+  const TempDir dir;
+  const RunResult version = RunRender(dir, {"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, std::string("cherepakha-render ") + PROJECT_VERSION + "\n");
+  EXPECT_EQ(version.Err, "");
+
+  const RunResult help = RunRender(dir, {"forward", "--help", "bogus", "-o", dir.File("x.png")});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: cherepakha-render", 0), 0u) << help.Out;
+  EXPECT_NE(help.Out.find("0 to 1000000"), std::string::npos);
+  EXPECT_EQ(help.Err, "");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
+}
+
+TEST(RenderBinary, WithoutOutputWritesNoImage) {
+  const TempDir dir;
+  const RunResult result = RunRender(dir, {"--ahead", "1", "forward"});
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Out, "X=  1\nY=  0\nD=  0\nПеро опущено\n\n");
+  // Only the captured streams are in the directory.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    ++files;
+  EXPECT_EQ(files, 3);
+}
+
+}  // namespace
+}  // namespace cherepakha

@@ -1,0 +1,166 @@
+#include "Render.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace cherepakha {
+namespace {
+
+std::string AlgoText(const FormAction& action) {
+  const auto* typed = std::get_if<TypeText>(&action);
+  return typed != nullptr && typed->Target == Field::Algo ? typed->Text : "<not algo text>";
+}
+
+TEST(LoadActions, ReadsCommandFilesInPlaceKeepingEveryByte) {
+  const TempDir dir;
+  const std::string binary("F\0+\r\n\xff\xfe]", 8);
+  // Larger than one read, and not a multiple of the read size.
+  std::string large;
+  for (int i = 0; large.size() < 300000; ++i) large += "F+F-[" + std::to_string(i) + "]";
+  const std::vector<Action> actions = {
+      TypeText{Field::Ahead, "10"},
+      TypeFile{dir.Write("binary.txt", binary)},
+      PressButton{Button::Run},
+      TypeFile{dir.Write("empty.txt", "")},
+      TypeFile{dir.Write("large.txt", large)},
+  };
+  const LoadedActions loaded = LoadActions(actions);
+  ASSERT_EQ(loaded.Error, std::nullopt);
+  ASSERT_EQ(loaded.Actions.size(), 5u);
+  EXPECT_EQ(loaded.Actions[0], FormAction(TypeText{Field::Ahead, "10"}));
+  EXPECT_EQ(AlgoText(loaded.Actions[1]), binary);
+  EXPECT_EQ(loaded.Actions[2], FormAction(PressButton{Button::Run}));
+  EXPECT_EQ(AlgoText(loaded.Actions[3]), "");
+  EXPECT_EQ(AlgoText(loaded.Actions[4]).size(), large.size());
+  EXPECT_TRUE(AlgoText(loaded.Actions[4]) == large);
+}
+
+TEST(LoadActions, StopsAtTheFirstUnreadableFile) {
+  const TempDir dir;
+  const struct {
+    std::string Path;
+    std::string Error;
+  } rows[] = {
+      {dir.File("missing.txt"),
+       "cannot read '" + dir.File("missing.txt") + "': No such file or directory"},
+      {dir.Path(), "cannot read '" + dir.Path() + "': Is a directory"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Path);
+    const LoadedActions loaded = LoadActions(
+        {TypeFile{dir.Write("good.txt", "F")}, TypeFile{row.Path}, PressButton{Button::Run}});
+    EXPECT_EQ(loaded.Error, row.Error);
+    EXPECT_TRUE(loaded.Actions.empty());
+  }
+}
+
+TEST(RunActions, TypingReplacesOnlyItsField) {
+  Form form(kDefaultClient);
+  form.Fields = {"a", "r", "l", "c"};
+  const std::vector<std::string> reports = RunActions(form, {
+                                                                TypeText{Field::Loop, "first"},
+                                                                TypeText{Field::Algo, ""},
+                                                                TypeText{Field::Loop, "3"},
+                                                            });
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(form.Fields.Ahead, "a");
+  EXPECT_EQ(form.Fields.Right, "r");
+  EXPECT_EQ(form.Fields.Loop, "3");
+  EXPECT_EQ(form.Fields.Algo, "");
+}
+
+struct RunCase {
+  const char* Exercises;
+  std::vector<FormAction> Actions;
+  std::vector<std::string> Reports;
+  PanelTexts Panels;
+};
+
+TypeText Ahead(std::string text) {
+  return {Field::Ahead, std::move(text)};
+}
+TypeText Right(std::string text) {
+  return {Field::Right, std::move(text)};
+}
+TypeText Loop(std::string text) {
+  return {Field::Loop, std::move(text)};
+}
+TypeText Algo(std::string text) {
+  return {Field::Algo, std::move(text)};
+}
+PressButton Press(Button button) {
+  return {button};
+}
+
+const PanelTexts kStartPanels = {"X=  0", "Y=  0", "D=  0", "Перо опущено", ""};
+
+TEST(RunActions, PressesButtonsAndCollectsReportsInOrder) {
+  const RunCase rows[] = {
+      {"nothing to do", {}, {}, kStartPanels},
+      {"each direct button refuses an empty field",
+       {Press(Button::Forward)},
+       {},
+       {"X=  0", "Y=  0", "D=  0", "Перо опущено", "Не могу идти вперед"}},
+      {"right refuses",
+       {Press(Button::Right)},
+       {},
+       {"X=  0", "Y=  0", "D=  0", "Перо опущено", "Не могу повернуться вправо"}},
+      {"loop refuses",
+       {Press(Button::Loop)},
+       {},
+       {"X=  0", "Y=  0", "D=  0", "Перо опущено", "Не могу выполнить цикл"}},
+      {"the square",
+       {Ahead("10"), Right("90"), Algo("F+F+F+F"), Press(Button::Run)},
+       {},
+       {"X=  0", "Y=  0", "D=-270", "Перо опущено", ""}},
+      {"a report does not stop the actions after it",
+       {Ahead("1e400"), Press(Button::Forward), Ahead("5"), Press(Button::Forward)},
+       {"Floating point overflow."},
+       {"X=  5", "Y=  0", "D=  0", "Перо опущено", ""}},
+      {"reports in the order they were shown",
+       {Ahead("1e300"), Press(Button::Forward), Right("1e400"), Press(Button::Right), Ahead("1"),
+        Right("1"), Algo(std::string(1001, '[')), Press(Button::Run)},
+       {"Invalid floating point operation.", "Floating point overflow.",
+        "Слишком много сохраненных состояний."},
+       {"X=  0", "Y=  0", "D=  0", "Перо опущено", "Сохраняю состояние"}},
+      {"clear after a report resets the panels",
+       {Ahead("1e400"), Press(Button::Forward), Ahead("3"), Right("90"), Loop("2"),
+        Press(Button::Loop), Press(Button::Clear)},
+       {"Floating point overflow."},
+       kStartPanels},
+  };
+  for (const RunCase& row : rows) {
+    SCOPED_TRACE(row.Exercises);
+    Form form(kDefaultClient);
+    EXPECT_EQ(RunActions(form, row.Actions), row.Reports);
+    EXPECT_EQ(form.Panels(), row.Panels);
+  }
+}
+
+TEST(RunActions, ClearResetsTheFormsClientRectangleOnly) {
+  // A clear whitens only the client rectangle, so a line outside a small one
+  // survives it while the default rectangle covers it.
+  const struct {
+    ClientSize Client;
+    Pixel AfterClear;
+  } rows[] = {
+      {{10, 10}, kBlack},
+      {kDefaultClient, kWhite},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Client.Width);
+    Form form(row.Client);
+    RunActions(form, {Ahead("5"), Press(Button::Forward)});
+    ASSERT_EQ(form.Canvas().At(202, 200), kBlack);
+    RunActions(form, {Press(Button::Clear)});
+    EXPECT_EQ(form.Canvas().At(202, 200), row.AfterClear);
+    EXPECT_EQ(form.Panels(), kStartPanels);
+  }
+}
+
+}  // namespace
+}  // namespace cherepakha
