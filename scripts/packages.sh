@@ -1,7 +1,7 @@
 # Sourced by the other scripts: installs the Debian packages the build needs,
 # asking apt only for those that are missing.
 cherepakha_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libpng-dev
   qt6-base-dev
 )
