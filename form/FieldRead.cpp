@@ -21,6 +21,10 @@ constexpr char kSpace = ' ';
 // scale inside the extended range (10^4932), so the cap never changes a result.
 constexpr int64_t kCountCap = std::numeric_limits<int64_t>::max() / 4;
 
+// The largest accumulator that one more digit cannot take past the extended
+// range.
+constexpr Extended kLargestAccumulator = (std::numeric_limits<Extended>::max() - 9) / 10;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -77,19 +81,28 @@ RealRead ReadReal(std::string_view text) {
 
   // Integer and fraction digits go into one accumulator, each multiply and add
   // rounded to extended as the x87 does them; the fraction only moves the
-  // scale. Once the accumulator is infinite it stays so, and the loop stays
-  // linear in the length of the text.
+  // scale. A digit that would take the accumulator beyond the extended range
+  // is dropped instead and moves the scale the other way, so
+  // "0.1111..." with ten thousand ones reads as 0.111 rather than
+  // overflowing on the way.
   Extended accumulator = 0;
   int64_t fractionDigits = 0;
+  int64_t droppedIntegerDigits = 0;
+  auto addDigit = [&](char digit) {
+    if (accumulator <= kLargestAccumulator) {
+      accumulator = accumulator * 10 + (digit - '0');
+      return true;
+    }
+    return false;
+  };
   while (i < size && IsDigit(text[i])) {
-    accumulator = accumulator * 10 + (text[i] - '0');
+    if (!addDigit(text[i]) && droppedIntegerDigits < kCountCap) ++droppedIntegerDigits;
     ++i;
   }
   if (i < size && text[i] == '.') {
     ++i;
     while (i < size && IsDigit(text[i])) {
-      accumulator = accumulator * 10 + (text[i] - '0');
-      if (fractionDigits < kCountCap) ++fractionDigits;
+      if (addDigit(text[i]) && fractionDigits < kCountCap) ++fractionDigits;
       ++i;
     }
   }
@@ -111,14 +124,10 @@ RealRead ReadReal(std::string_view text) {
   }
   if (i != size) return {0, PositionOf(i)};
 
-  // An accumulator beyond the extended range is an overflow even when the
-  // scale would bring the value back: dividing it by an infinite power would
-  // give a NaN rather than a number.
-  if (std::isinf(accumulator)) throw FloatError(FloatFault::Overflow);
   Extended value = 0;
   if (accumulator != 0) {
-    // Both terms are bounded by kCountCap, so the difference cannot overflow.
-    const int64_t scale = exponent - fractionDigits;
+    // Each term is bounded by kCountCap, so the sum cannot overflow.
+    const int64_t scale = exponent + droppedIntegerDigits - fractionDigits;
     value = scale >= 0 ? accumulator * PowerOfTen(scale) : accumulator / PowerOfTen(-scale);
   }
   if (negative) value = -value;

@@ -192,8 +192,6 @@ TEST(ReadRealTest, RaisesOverflowBeyondTheDoubleRange) {
       {"0.5e999999999999", "twelve-digit exponent"},
       {"1e" + Repeated('9', 30), "thirty-digit exponent"},
       {"1" + Repeated('0', 5000), "accumulator beyond the extended range"},
-      {"0." + Repeated('1', 5000),
-       "accumulator beyond the extended range though the value is small"},
       {"-" + Repeated('9', kMillion), "million-digit integer"},
   };
   for (const auto& row : rows) {
@@ -219,6 +217,9 @@ TEST(ReadRealTest, HugeFieldsAndExponents) {
       {"5e-000000000001", 0.5, "twelve-digit negative exponent with leading zeros"},
       {"1e" + Repeated('0', kMillion) + "3", 1000, "million-digit exponent of leading zeros"},
       {"1e-" + Repeated('9', kMillion), 0, "million-digit negative exponent"},
+      {"1" + Repeated('0', kMillion) + "e-1000000", 1,
+       "digits beyond the extended range brought back by the exponent"},
+      {"-" + Repeated('9', 6000) + "e-5999", -10, "six thousand nines scaled down"},
       {"0e" + Repeated('9', kMillion), 0, "million-digit exponent on zero"},
   };
   for (const ValidReal& row : rows) {
@@ -233,7 +234,6 @@ TEST(ReadRealTest, HugeFieldsAndExponents) {
   const std::string trailing = Repeated('9', kMillion) + "x";
   const RealRead read = ReadReal(trailing);
   EXPECT_EQ(read.ErrorPosition, static_cast<int32_t>(kMillion + 1));
-  ExpectOverflow("1" + Repeated('0', kMillion) + "e-1000000");
 }
 
 // Values follow the extended accumulate-and-scale rule, not correct rounding.
