@@ -1,0 +1,29 @@
+#include "SurfaceView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace cherepakha {
+
+SurfaceView::SurfaceView(const Surface& surface, QWidget* parent)
+    : QWidget(parent), Surface_(surface) {
+  // Every paint covers the whole dirty rectangle with the image.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage SurfaceView::Image() const {
+  // The const-data constructor shares the buffer and never writes to it.
+  return QImage(reinterpret_cast<const uchar*>(Surface_.Bits()), kSurfaceSize, kSurfaceSize,
+                Surface::BytesPerLine(), QImage::Format_RGB32);
+}
+
+void SurfaceView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // The view is as large as the surface in logical pixels, so the dirty
+  // rectangle is the same rectangle of the image.
+  const QRect dirty = event->rect() & QRect(0, 0, kSurfaceSize, kSurfaceSize);
+  painter.drawImage(dirty, Image(), dirty);
+}
+
+}  // namespace cherepakha

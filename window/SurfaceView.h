@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "Surface.h"
+
+namespace cherepakha {
+
+// Shows the engine's drawing surface. Each paint wraps the surface's pixels in
+// a QImage without copying them, so the view always shows the buffer as it is.
+// On a high-density display the 400 x 400 surface pixels are enlarged with the
+// rest of the window, each one to a block of whole device pixels without
+// smoothing.
+class SurfaceView : public QWidget {
+ public:
+  SurfaceView(const Surface& surface, QWidget* parent);
+
+  // The surface's pixels as an image; it shares the engine's buffer and is
+  // valid while the surface lives.
+  QImage Image() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const Surface& Surface_;
+};
+
+}  // namespace cherepakha

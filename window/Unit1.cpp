@@ -1,0 +1,160 @@
+#include "Unit1.h"
+
+#include <array>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "StatusBar.h"
+#include "SurfaceView.h"
+
+namespace cherepakha {
+
+namespace {
+
+// StatusBar1's panels: X, Y, D, the pen, and the activity panel, which
+// stretches whatever its width says.
+constexpr std::array<int, kPanelCount> kStatusPanelWidths = {60, 60, 60, 100, 60};
+constexpr int kStatusBarHeight = 19;
+
+// The controls' font: the system's UI font at the size the layout was
+// designed for.
+constexpr int kFontPointSize = 8;
+
+QLineEdit* NewField(const QString& buttonCaption, QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  // A pasted command string of any length is taken whole; QLineEdit would
+  // stop at 32767 characters otherwise.
+  field->setMaxLength(std::numeric_limits<int>::max());
+  // The button beside a field is its only label.
+  field->setAccessibleName(buttonCaption);
+  return field;
+}
+
+std::string Utf8(const QLineEdit* field) {
+  return field->text().toStdString();
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      Form_(ClientSize{kClientWidth, kClientHeight}),
+      StatusBar1(new StatusBar(kStatusPanelWidths, SizeGrip::Shown, this)),
+      Image1(new SurfaceView(Form_.Canvas(), this)),
+      Ahead(NewField(QStringLiteral("Вперед"), this)),
+      Right(NewField(QStringLiteral("Вправо"), this)),
+      Loop(NewField(QStringLiteral("Цикл"), this)),
+      Button1(new QPushButton(QStringLiteral("Вперед"), this)),
+      Button2(new QPushButton(QStringLiteral("Вправо"), this)),
+      Button3(new QPushButton(QStringLiteral("Цикл"), this)),
+      Button4(new QPushButton(QStringLiteral("Очистить"), this)),
+      Algo(NewField(QStringLiteral("Выполнить"), this)),
+      Button5(new QPushButton(QStringLiteral("Выполнить"), this)),
+      StatusBar2(new StatusBar({}, SizeGrip::Hidden, this)) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Form1"));
+  QFont font = QApplication::font();
+  font.setPointSize(kFontPointSize);
+  setFont(font);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Window);
+
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Ahead->setObjectName(QStringLiteral("Ahead"));
+  Right->setObjectName(QStringLiteral("Right"));
+  Loop->setObjectName(QStringLiteral("Loop"));
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button4->setObjectName(QStringLiteral("Button4"));
+  Algo->setObjectName(QStringLiteral("Algo"));
+  Button5->setObjectName(QStringLiteral("Button5"));
+  StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
+
+  // Left, top, width and height in the client area as designed. The status
+  // bars are docked to the bottom edge by resizeEvent.
+  Image1->setGeometry(8, 8, 400, 400);
+  Ahead->setGeometry(496, 8, 57, 21);
+  Right->setGeometry(496, 40, 57, 21);
+  Loop->setGeometry(496, 72, 57, 21);
+  Button1->setGeometry(416, 8, 75, 25);
+  Button2->setGeometry(416, 40, 75, 25);
+  Button3->setGeometry(416, 72, 75, 25);
+  Button4->setGeometry(416, 104, 75, 25);
+  Algo->setGeometry(88, 416, 465, 21);
+  Button5->setGeometry(8, 416, 75, 25);
+  // The bars follow the bottom edge over the other controls, the grip's bar
+  // topmost, so a shrunk window still shows the status and the grip.
+  StatusBar2->raise();
+  StatusBar1->raise();
+  move(224, 204);
+  resize(kClientWidth, kClientHeight);
+
+  setTabOrder(Ahead, Right);
+  setTabOrder(Right, Loop);
+  setTabOrder(Loop, Button1);
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Button3);
+  setTabOrder(Button3, Button4);
+  setTabOrder(Button4, Algo);
+  setTabOrder(Algo, Button5);
+  Ahead->setFocus();
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Press(Button::Forward); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Press(Button::Right); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Press(Button::Loop); });
+  connect(Button4, &QPushButton::clicked, this, [this] { Press(Button::Clear); });
+  connect(Button5, &QPushButton::clicked, this, [this] { Press(Button::Run); });
+
+  // The form has reset the turtle and the surface on its creation.
+  ShowStatus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::resizeEvent(QResizeEvent*) {
+  StatusBar1->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+  StatusBar2->setGeometry(0, height() - 2 * kStatusBarHeight, width(), kStatusBarHeight);
+  Form_.SetClientSize(CurrentClientSize());
+}
+
+void TForm1::Press(Button button) {
+  // Nothing may escape into Qt's event loop. The form reports its handlers'
+  // errors itself; what is caught here is running out of memory while a long
+  // field is copied, and it is reported the same way.
+  std::optional<std::string> report;
+  try {
+    Form_.Fields = FieldTexts{Utf8(Ahead), Utf8(Right), Utf8(Loop), Utf8(Algo)};
+    if (button == Button::Clear) Form_.SetClientSize(CurrentClientSize());
+    report = Form_.Press(button);
+  } catch (const std::exception& error) {
+    report = ErrorReportText(error.what());
+  }
+  ShowStatus();
+  Image1->update();
+  if (report) {
+    QMessageBox::critical(this, QString::fromUtf8(kApplicationTitle),
+                          QString::fromStdString(*report));
+  }
+}
+
+void TForm1::ShowStatus() {
+  const PanelTexts panels = Form_.Panels();
+  for (int i = 0; i < kPanelCount; ++i) {
+    StatusBar1->SetPanelText(i, QString::fromStdString(panels[static_cast<std::size_t>(i)]));
+  }
+}
+
+ClientSize TForm1::CurrentClientSize() const {
+  return ClientSize{width(), height()};
+}
+
+}  // namespace cherepakha
