@@ -1,8 +1,11 @@
 #include "CommandRun.h"
 
-namespace cherepakha {
+#include <algorithm>
 
-void RunCommands(Turtle& turtle, std::string_view commands, double step, double angle) {
+namespace cherepakha {
+namespace {
+
+void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
   for (const char command : commands) {
     switch (command) {
       case 'F': turtle.GoAhead(step); break;
@@ -13,6 +16,25 @@ void RunCommands(Turtle& turtle, std::string_view commands, double step, double 
       default: break;
     }
   }
+}
+
+}  // namespace
+
+RunOutcome RunCommands(Turtle& turtle, std::string_view commands, double step, double angle,
+                       RunControl* control) {
+  if (control == nullptr) {
+    Run(turtle, commands, step, angle);
+    return RunOutcome::Completed;
+  }
+  const uint64_t total = commands.size();
+  for (uint64_t done = 0; done < total;) {
+    if (!control->Continue(done, total)) return RunOutcome::Cancelled;
+    const uint64_t length = std::min<uint64_t>(RunControl::kCheckInterval, total - done);
+    Run(turtle, commands.substr(done, length), step, angle);
+    done += length;
+  }
+  control->Continue(total, total);
+  return RunOutcome::Completed;
 }
 
 }  // namespace cherepakha

@@ -29,7 +29,7 @@ void Form::Button2Click() {
   Turtle_.TurnRight(angle.Value);
 }
 
-void Form::Button3Click() {
+void Form::Button3Click(RunControl* control) {
   // All three fields are read before any is judged, so a step that overflows
   // raises its error even when the count is invalid.
   const IntegerRead count = ReadInteger(Fields.Loop);
@@ -39,28 +39,33 @@ void Form::Button3Click() {
     Turtle_.Status().SetActivity(Activity::CannotRunLoop);
     return;
   }
-  for (int32_t i = 0; i < count.Value; ++i) {
+  const uint64_t total = count.Value > 0 ? static_cast<uint64_t>(count.Value) : 0;
+  for (uint64_t i = 0; i < total; ++i) {
+    if (control != nullptr && i % RunControl::kCheckInterval == 0 && !control->Continue(i, total)) {
+      return;
+    }
     Turtle_.GoAhead(step.Value);
     Turtle_.TurnRight(angle.Value);
   }
+  if (control != nullptr) control->Continue(total, total);
 }
 
-void Form::Button5Click() {
+void Form::Button5Click(RunControl* control) {
   const RealRead step = ReadReal(Fields.Ahead);
   const RealRead angle = ReadReal(Fields.Right);
   // Unlike the direct buttons, the run says nothing about an invalid field.
   if (!step.Valid() || !angle.Valid()) return;
-  RunCommands(Turtle_, Fields.Algo, step.Value, angle.Value);
+  RunCommands(Turtle_, Fields.Algo, step.Value, angle.Value, control);
 }
 
-std::optional<std::string> Form::Press(Button button) {
+std::optional<std::string> Form::Press(Button button, RunControl* control) {
   try {
     switch (button) {
       case Button::Forward: Button1Click(); break;
       case Button::Right: Button2Click(); break;
-      case Button::Loop: Button3Click(); break;
+      case Button::Loop: Button3Click(control); break;
       case Button::Clear: FormCreate(); break;
-      case Button::Run: Button5Click(); break;
+      case Button::Run: Button5Click(control); break;
     }
   } catch (const std::exception& error) {
     return ErrorReportText(error.what());

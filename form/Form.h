@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "RunControl.h"
 #include "Turtle.h"
 
 namespace cherepakha {
@@ -46,14 +47,16 @@ class Form {
   // Presses a button: runs its handler to the end. An error that escapes the
   // handler is caught here and its report returned: the message with a full
   // stop appended ("Floating point overflow."). The form stays usable.
-  std::optional<std::string> Press(Button button);
+  // With a control, the loop and the run report their progress to it and
+  // stop early when it is cancelled, keeping what they did, without a report.
+  std::optional<std::string> Press(Button button, RunControl* control = nullptr);
 
   // The handlers; they throw what escapes them (FloatError, StackFullError).
   void FormCreate();
   void Button1Click();
   void Button2Click();
-  void Button3Click();
-  void Button5Click();
+  void Button3Click(RunControl* control = nullptr);
+  void Button5Click(RunControl* control = nullptr);
 
  private:
   Turtle Turtle_;

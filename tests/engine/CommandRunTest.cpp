@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,67 @@ TEST_F(CommandRunTest, UnbalancedClosingBracketsAreHarmless) {
   RunCommands(turtle, "]]]F", 10, 0);
   EXPECT_EQ(turtle.State().X, 10);
   EXPECT_EQ(turtle.SavedCount(), 0);
+}
+
+// Cancels at the first check at or after `after` units.
+class CancelAfter : public RunControl {
+ public:
+  explicit CancelAfter(uint64_t after) : After_(after) {}
+
+ protected:
+  void OnProgress(uint64_t done, uint64_t) override {
+    if (done >= After_) Cancel();
+  }
+
+ private:
+  uint64_t After_;
+};
+
+bool SameTurtle(const Turtle& a, const Turtle& b) {
+  const TTurtleState& s = a.State();
+  const TTurtleState& t = b.State();
+  return std::memcmp(&s.X, &t.X, sizeof s.X) == 0 && std::memcmp(&s.Y, &t.Y, sizeof s.Y) == 0 &&
+         std::memcmp(&s.D, &t.D, sizeof s.D) == 0 && s.PenDown == t.PenDown &&
+         a.SavedCount() == b.SavedCount() && a.Status().Panels() == b.Status().Panels() &&
+         a.Canvas().CurrentPoint() == b.Canvas().CurrentPoint() &&
+         std::memcmp(a.Canvas().Bits(), b.Canvas().Bits(),
+                     sizeof(Pixel) * kSurfaceSize * kSurfaceSize) == 0;
+}
+
+TEST_F(CommandRunTest, CancelLeavesExactlyTheStateOfTheStringCutThere) {
+  std::string commands;
+  for (int i = 0; i < 3000; ++i) commands += "F+F-[F+F]F";
+  CancelAfter control(10000);
+  EXPECT_EQ(RunCommands(turtle, commands, 3, 7, &control), RunOutcome::Cancelled);
+  const uint64_t done = control.Done();
+  EXPECT_GE(done, 10000u);
+  EXPECT_LT(done, commands.size());
+
+  Turtle cut;
+  cut.Reset({553, 479});
+  RunCommands(cut, std::string_view(commands).substr(0, done), 3, 7);
+  EXPECT_TRUE(SameTurtle(turtle, cut)) << "cancelled after " << done << " commands";
+}
+
+TEST_F(CommandRunTest, AControlledRunThatIsNotCancelledIsTheSameRun) {
+  std::string commands;
+  for (int i = 0; i < 2000; ++i) commands += "F+F-[F+F]F";
+  RunControl control;
+  EXPECT_EQ(RunCommands(turtle, commands, 3, 7, &control), RunOutcome::Completed);
+  EXPECT_EQ(control.Done(), commands.size());
+  EXPECT_EQ(control.Total(), commands.size());
+  Turtle plain;
+  plain.Reset({553, 479});
+  RunCommands(plain, commands, 3, 7);
+  EXPECT_TRUE(SameTurtle(turtle, plain));
+}
+
+TEST_F(CommandRunTest, CancelledBeforeTheStartRunsNothing) {
+  RunControl control;
+  control.Cancel();
+  EXPECT_EQ(RunCommands(turtle, "F+F", 10, 90, &control), RunOutcome::Cancelled);
+  EXPECT_EQ(turtle.State().X, 0);
+  EXPECT_EQ(turtle.State().D, 0);
 }
 
 }  // namespace

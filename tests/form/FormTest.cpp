@@ -169,6 +169,28 @@ TEST_F(FormTest, ClearUsesTheCurrentClientSize) {
   EXPECT_EQ(form.Canvas().At(50, 25), kWhite);
 }
 
+TEST_F(FormTest, CancelledLoopKeepsTheRepetitionsDoneAndReportsNothing) {
+  class CancelAfter : public RunControl {
+   protected:
+    void OnProgress(uint64_t done, uint64_t) override {
+      if (done >= 5000) Cancel();
+    }
+  } control;
+  form.Fields = {"3", "1", "1000000", ""};
+  EXPECT_EQ(form.Press(Button::Loop, &control), std::nullopt);
+  EXPECT_EQ(control.Total(), 1000000u);
+  const uint64_t done = control.Done();
+  ASSERT_GE(done, 5000u);
+  ASSERT_LT(done, 1000000u);
+
+  Form cut{kDesignedClient};
+  cut.Fields = {"3", "1", std::to_string(done), ""};
+  cut.Press(Button::Loop);
+  EXPECT_EQ(form.Panels(), cut.Panels());
+  EXPECT_EQ(form.Engine().State().D, cut.Engine().State().D);
+  EXPECT_EQ(form.Canvas().CurrentPoint(), cut.Canvas().CurrentPoint());
+}
+
 TEST(ErrorReportTextTest, AppendsAFullStopOnlyWhenMissing) {
   EXPECT_EQ(ErrorReportText("Floating point overflow"), "Floating point overflow.");
   EXPECT_EQ(ErrorReportText("Already ends."), "Already ends.");
