@@ -65,12 +65,28 @@ inline double StoreDouble(Extended v) {
 // Rounds to the nearest 64-bit integer, ties to even (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2). Throws FloatError(Invalid) when the result would not fit.
 inline int64_t RoundToInt64(Extended v) {
-  // Between 2^62 and 2^64 the extended format has no fraction bits left, so
-  // the only values that round into range are those already in range.
-  if (!(v >= -kTwoTo63 && v < kTwoTo63)) [[unlikely]] {
+#if CHEREPAKHA_X87
+  // FISTP rounds by the control word's mode, to nearest even unless someone
+  // changed it, exactly as llrint does, without the call and the 80-bit
+  // round trip through memory. A NaN or a result outside the range is stored
+  // as the "integer indefinite" INT64_MIN, which only -2^63 itself rounds to
+  // honestly. That also catches 2^63 - 0.5, which lies below 2^63 yet rounds
+  // up to it.
+  int64_t rounded;
+  asm("fistpll %0" : "=m"(rounded) : "t"(v) : "st");
+  if (rounded == INT64_MIN && v != -kTwoTo63) [[unlikely]] {
     throw FloatError(FloatFault::Invalid);
   }
-  return std::llrint(v);
+  return rounded;
+#else
+  // Rounded first and tested after, so that a value just below 2^63 that
+  // rounds up to it fails too.
+  const Extended rounded = std::nearbyint(v);
+  if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) [[unlikely]] {
+    throw FloatError(FloatFault::Invalid);
+  }
+  return static_cast<int64_t>(rounded);
+#endif
 }
 
 }  // namespace cherepakha

@@ -68,7 +68,7 @@ std::string FormatNumber(double value) {
   // The integer part, rounded half away from zero on the first dropped digit.
   std::string digits;
   if (decimal.Exponent < 0) {
-    digits = decimal.Exponent == -1 && decimal.Digits[0] >= '5' ? "1" : "0";
+    digits.assign(1, decimal.Exponent == -1 && decimal.Digits[0] >= '5' ? '1' : '0');
   } else {
     const int integerDigits = decimal.Exponent + 1;
     digits.assign(decimal.Digits, std::min(integerDigits, kSignificantDigits));
@@ -79,9 +79,11 @@ std::string FormatNumber(double value) {
     }
   }
 
-  std::string text = negative ? "-" + digits : digits;
   constexpr size_t kMinimumWidth = 3;
-  if (text.size() < kMinimumWidth) text.insert(0, kMinimumWidth - text.size(), ' ');
+  const size_t length = digits.size() + (negative ? 1 : 0);
+  std::string text(length < kMinimumWidth ? kMinimumWidth - length : 0, ' ');
+  if (negative) text += '-';
+  text += digits;
   return text;
 }
 

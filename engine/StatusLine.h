@@ -39,7 +39,13 @@ class StatusLine {
  public:
   // Panels 0-3 from the state, and the activity panel emptied.
   void Refresh(const TTurtleState& state) {
-    Shown_ = state;
+    // Field by field: a move has only just stored X and Y, and a whole-struct
+    // copy reads them back in 16-byte pieces, which the processor cannot
+    // forward from the two 8-byte stores and so waits for.
+    Shown_.X = state.X;
+    Shown_.Y = state.Y;
+    Shown_.D = state.D;
+    Shown_.PenDown = state.PenDown;
     HasValues_ = true;
     Activity_ = Activity::None;
   }

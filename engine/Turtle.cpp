@@ -9,6 +9,15 @@ constexpr Extended kOrigin = kSurfaceSize / 2;
 
 Extended Radians(double degrees) { return Extended(degrees) * kPi / 180; }
 
+// The pixel of a position; throws FloatError(Invalid) when it lies outside the
+// 64-bit range. The row is rounded first; both fail the same way, so the
+// order only matters to someone stepping through in a debugger.
+PixelPoint PixelOf(const TTurtleState& state) {
+  const int64_t row = RoundToInt64(kOrigin - state.Y);
+  const int64_t column = RoundToInt64(kOrigin + state.X);
+  return {column, row};
+}
+
 }  // namespace
 
 Turtle::Turtle() { Surface_.MoveTo({kSurfaceSize / 2, kSurfaceSize / 2}); }
@@ -32,20 +41,12 @@ void Turtle::UpdateDirection() {
   DirectionOf_ = State_.D;
 }
 
-PixelPoint Turtle::CurrentPixel() const {
-  // The row is rounded first; both fail the same way, so the order only
-  // matters to someone stepping through in a debugger.
-  const int64_t row = RoundToInt64(kOrigin - State_.Y);
-  const int64_t column = RoundToInt64(kOrigin + State_.X);
-  return {column, row};
-}
-
 void Turtle::GoAhead(double step) {
   Status_.SetActivity(Activity::GoingForward);
   UpdateDirection();
   State_.X = StoreDouble(State_.X + Cos_ * step);
   State_.Y = StoreDouble(State_.Y + Sin_ * step);
-  Surface_.LineTo(CurrentPixel());
+  Surface_.LineTo(PixelOf(State_));
   WriteStatusBar();
 }
 
@@ -66,8 +67,11 @@ void Turtle::Restore() {
   Status_.SetActivity(Activity::Restoring);
   if (SavedCount_ == 0) return;
   --SavedCount_;
-  State_ = SavedStates_[SavedCount_];
-  Surface_.MoveTo(CurrentPixel());
+  const TTurtleState& saved = SavedStates_[SavedCount_];
+  State_ = saved;
+  // Rounded from the saved copy: State_ was only just written, by overlapping
+  // block moves that the processor cannot forward to a load of Y.
+  Surface_.MoveTo(PixelOf(saved));
 }
 
 }  // namespace cherepakha

@@ -54,9 +54,6 @@ class Turtle {
   void WriteStatusBar() { Status_.Refresh(State_); }
 
  private:
-  // The pixel of the turtle's position; throws FloatError(Invalid) when it lies
-  // outside the 64-bit range.
-  PixelPoint CurrentPixel() const;
   void UpdateDirection();
 
   TTurtleState State_;

@@ -17,13 +17,20 @@ QImage SurfaceView::Image() const {
                 Surface::BytesPerLine(), QImage::Format_RGB32);
 }
 
+void SurfaceView::Freeze() { Frozen_ = Image().copy(); }
+
+void SurfaceView::Thaw() {
+  Frozen_ = QImage();
+  update();
+}
+
 void SurfaceView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // The view is as large as the surface in logical pixels, so the dirty
   // rectangle is the same rectangle of the image.
   const QRect dirty = event->rect() & QRect(0, 0, kSurfaceSize, kSurfaceSize);
-  painter.drawImage(dirty, Image(), dirty);
+  painter.drawImage(dirty, Frozen_.isNull() ? Image() : Frozen_, dirty);
 }
 
 }  // namespace cherepakha

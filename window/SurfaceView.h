@@ -20,11 +20,17 @@ class SurfaceView : public QWidget {
   // valid while the surface lives.
   QImage Image() const;
 
+  // While frozen the view paints a copy of the surface taken now, so that
+  // work going on in the background never shows half done.
+  void Freeze();
+  void Thaw();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   const Surface& Surface_;
+  QImage Frozen_;
 };
 
 }  // namespace cherepakha

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
+#include "BackgroundClick.h"
 #include "StatusBar.h"
 #include "SurfaceView.h"
 
@@ -26,6 +28,11 @@ constexpr int kStatusBarHeight = 19;
 // The controls' font: the system's UI font at the size the layout was
 // designed for.
 constexpr int kFontPointSize = 8;
+
+// A click that takes longer than this gets a progress dialog.
+constexpr int kProgressDelayMs = 500;
+constexpr int kProgressTickMs = 50;
+constexpr int kProgressSteps = 1000;
 
 QLineEdit* NewField(const QString& buttonCaption, QWidget* parent) {
   auto* field = new QLineEdit(parent);
@@ -114,35 +121,97 @@ TForm1::TForm1(QWidget* parent)
   connect(Button4, &QPushButton::clicked, this, [this] { Press(Button::Clear); });
   connect(Button5, &QPushButton::clicked, this, [this] { Press(Button::Run); });
 
+  ProgressTimer_.setInterval(kProgressTickMs);
+  connect(&ProgressTimer_, &QTimer::timeout, this, &TForm1::ShowProgress);
+
   // The form has reset the turtle and the surface on its creation.
   ShowStatus();
 }
 
+// Closing the window while a click works cancels the work and waits for it.
 TForm1::~TForm1() = default;
 
 void TForm1::resizeEvent(QResizeEvent*) {
   StatusBar1->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
   StatusBar2->setGeometry(0, height() - 2 * kStatusBarHeight, width(), kStatusBarHeight);
-  Form_.SetClientSize(CurrentClientSize());
+  // A click at work owns the form; the size is passed on when it ends.
+  if (!Busy()) Form_.SetClientSize(CurrentClientSize());
 }
 
 void TForm1::Press(Button button) {
+  if (Busy()) return;
   // Nothing may escape into Qt's event loop. The form reports its handlers'
   // errors itself; what is caught here is running out of memory while a long
   // field is copied, and it is reported the same way.
-  std::optional<std::string> report;
   try {
     Form_.Fields = FieldTexts{Utf8(Ahead), Utf8(Right), Utf8(Loop), Utf8(Algo)};
-    if (button == Button::Clear) Form_.SetClientSize(CurrentClientSize());
-    report = Form_.Press(button);
   } catch (const std::exception& error) {
-    report = ErrorReportText(error.what());
+    QMessageBox::critical(this, QString::fromUtf8(kApplicationTitle),
+                          QString::fromStdString(ErrorReportText(error.what())));
+    return;
   }
+  if (button == Button::Clear) Form_.SetClientSize(CurrentClientSize());
+
+  Image1->Freeze();
+  FocusBeforeClick_ = QApplication::focusWidget();
+  SetInputEnabled(false);
+  ClickTime_.start();
+  Click_ = std::make_unique<BackgroundClick>(Form_, button);
+  connect(Click_.get(), &BackgroundClick::Finished, this, &TForm1::FinishClick);
+  ProgressTimer_.start();
+}
+
+void TForm1::ShowProgress() {
+  if (!Busy() || ClickTime_.elapsed() < kProgressDelayMs) return;
+  const RunControl& control = Click_->Control();
+  if (Progress_ == nullptr) {
+    Progress_ = new QProgressDialog(QStringLiteral("Выполняю…"), QStringLiteral("Отмена"), 0,
+                                    kProgressSteps, this);
+    Progress_->setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    Progress_->setWindowModality(Qt::WindowModal);
+    Progress_->setMinimumDuration(0);
+    Progress_->setAutoReset(false);
+    Progress_->setAutoClose(false);
+    // The cancel button and closing the dialog cancel; Escape may come as
+    // either a cancel or a plain reject of the dialog, so both are heard.
+    auto cancel = [this] {
+      if (Busy()) Click_->Control().Cancel();
+    };
+    connect(Progress_, &QProgressDialog::canceled, this, cancel);
+    connect(Progress_, &QDialog::rejected, this, cancel);
+    Progress_->show();
+  }
+  const uint64_t total = control.Total();
+  const uint64_t done = control.Done();
+  Progress_->setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
+}
+
+void TForm1::FinishClick() {
+  ProgressTimer_.stop();
+  if (Progress_ != nullptr) {
+    Progress_->hide();
+    Progress_->deleteLater();
+    Progress_ = nullptr;
+  }
+  const std::optional<std::string> report = Click_->Report();
+  Click_.reset();
+  Form_.SetClientSize(CurrentClientSize());
+
+  SetInputEnabled(true);
+  if (FocusBeforeClick_) FocusBeforeClick_->setFocus();
   ShowStatus();
-  Image1->update();
+  Image1->Thaw();
   if (report) {
     QMessageBox::critical(this, QString::fromUtf8(kApplicationTitle),
                           QString::fromStdString(*report));
+  }
+  emit ClickFinished();
+}
+
+void TForm1::SetInputEnabled(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{Ahead, Right, Loop, Algo, Button1,
+                                                          Button2, Button3, Button4, Button5}) {
+    control->setEnabled(enabled);
   }
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <memory>
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "Form.h"
 
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 
 namespace cherepakha {
 
+class BackgroundClick;
 class StatusBar;
 class SurfaceView;
 
@@ -24,6 +31,11 @@ inline constexpr int kClientHeight = 479;
 // turtle's work. After every click it shows the status panels and repaints the
 // surface; an error that ended the click is shown in a modal error box, after
 // which the window goes on.
+//
+// A click's work runs on a thread of its own, so a loop of two billion steps
+// never freezes the window. Meanwhile the fields and buttons take no input and
+// the view keeps showing the surface as it was; past half a second a progress
+// dialog offers to cancel, which keeps what was done so far.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -35,7 +47,12 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // Read only while no click is at work.
   const Form& Behaviour() const { return Form_; }
+  // Whether a click's work is still going on.
+  bool Busy() const { return Click_ != nullptr; }
+  // The progress dialog of a long click, while it is shown.
+  QProgressDialog* Progress() const { return Progress_; }
 
   // The controls, by their names in the form's layout; the window owns them.
   StatusBar* const StatusBar1;
@@ -51,15 +68,29 @@ class TForm1 : public QWidget {
   QPushButton* const Button5;
   StatusBar* const StatusBar2;
 
+ signals:
+  // A click's work has ended and its outcome is shown.
+  void ClickFinished();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Copies the fields into the form, presses the button there, then shows the
-  // outcome: status panels, surface, and the error box when the click failed.
+  // Copies the fields into the form and starts the button's work.
   void Press(Button button);
+  // Shows the outcome: status panels, surface, and the error box when the
+  // click failed.
+  void FinishClick();
+  void ShowProgress();
+  void SetInputEnabled(bool enabled);
   void ShowStatus();
   ClientSize CurrentClientSize() const;
+
+  std::unique_ptr<BackgroundClick> Click_;
+  QElapsedTimer ClickTime_;
+  QTimer ProgressTimer_;
+  QProgressDialog* Progress_ = nullptr;
+  QPointer<QWidget> FocusBeforeClick_;
 };
 
 }  // namespace cherepakha

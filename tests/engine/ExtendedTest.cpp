@@ -54,7 +54,8 @@ TEST(ExtendedTest, RoundToInt64TiesToEvenAndRaisesOutsideTheRange) {
   } rows[] = {{2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {-3.5L, -4}, {0.5L, 0}, {202.5L, 202},
               {-0x1p63L, INT64_MIN}, {0x1p63L - 1, INT64_MAX}};
   for (const auto& row : rows) EXPECT_EQ(RoundToInt64(row.Value), row.Expected) << row.Value;
-  for (const Extended outside : {0x1p63L, -0x1p63L - 1, 1e308L}) {
+  // 2^63 - 0.5 lies below 2^63 but rounds (to even) up to it.
+  for (const Extended outside : {0x1p63L, 0x1p63L - 0.5L, -0x1p63L - 1, 1e308L}) {
     try {
       RoundToInt64(outside);
       ADD_FAILURE() << "no error for " << outside;

@@ -40,11 +40,11 @@ inline bool DifferenceWithin(Signed p, Signed q, Int128 lo, Int128 hi) {
   return diff >= lo && diff <= hi;
 }
 
-// The obvious rule for the line from a to b (start painted, end not), pixel by pixel: p is on the line when it lies on one of
-// the first n steps along the major axis and its minor offset j is the
-// integer nearest to the ideal offset t = k * dMinor / n, a tie going to the
-// smaller coordinate: t - 1/2 <= j < t + 1/2, that is
-// -n/2 <= j * n - k * dMinor < n/2.
+// The obvious rule for the line from a to b (start painted, end not), pixel
+// by pixel: p is on the line when it lies on one of the first n steps along
+// the major axis and its minor offset j is the integer nearest to the ideal
+// offset t = k * dMinor / n, a tie going to the smaller coordinate:
+// t - 1/2 <= j < t + 1/2, that is -n/2 <= j * n - k * dMinor < n/2.
 inline bool OnLineReference(PixelPoint a, PixelPoint b, PixelPoint p) {
   const Int128 dx = Int128(b.X) - a.X;
   const Int128 dy = Int128(b.Y) - a.Y;

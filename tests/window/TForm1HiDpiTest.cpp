@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ClickAndWait.h"
 #include "OffscreenApplication.h"
 #include "SurfaceView.h"
 
@@ -31,7 +32,7 @@ TEST(WindowHiDpi, SurfacePixelsBecomeSharpTwoByTwoBlocks) {
   // Shrink-and-clear puts more black lines on the surface, so both colours
   // meet along rows and columns inside it, where smoothing would show grey.
   form1.resize(300, 200);
-  QTest::mouseClick(form1.Button4, Qt::LeftButton);
+  ASSERT_TRUE(ClickAndWait(form1, form1.Button4));
 
   const QPixmap grabbed = form1.Image1->grab();
   EXPECT_EQ(grabbed.devicePixelRatio(), 2.0);

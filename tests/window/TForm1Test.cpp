@@ -9,11 +9,14 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QTest>
 #include <QTimer>
 
+#include "ClickAndWait.h"
+#include "NumberFormat.h"
 #include "OffscreenApplication.h"
 #include "StatusBar.h"
 #include "SurfaceView.h"
@@ -49,7 +52,7 @@ class Window : public testing::Test {
     QTest::keyClicks(field, QString::fromUtf8(text));
   }
 
-  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void Click(QPushButton* button) { ASSERT_TRUE(ClickAndWait(Form1, button)); }
 
   // What the status bar shows, panel by panel.
   std::array<std::string, kPanelCount> ShownPanels() const {
@@ -444,7 +447,7 @@ struct SeenBox {
 // its own event loop inside the click, where a queued call finds it; the call
 // re-queues itself until the box is there, and dies with this function when
 // no box came.
-SeenBox ClickThroughErrorBox(QPushButton* button) {
+SeenBox ClickThroughErrorBox(TForm1& form, QPushButton* button) {
   SeenBox seen;
   QObject guard;
   std::function<void()> closeBox = [&] {
@@ -457,7 +460,7 @@ SeenBox ClickThroughErrorBox(QPushButton* button) {
     box->done(QMessageBox::Ok);
   };
   QTimer::singleShot(0, &guard, closeBox);
-  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(ClickAndWait(form, button));
   return seen;
 }
 
@@ -483,7 +486,7 @@ TEST_P(WindowErrorReport, ShowsTheErrorInABoxAndGoesOn) {
   Type(Form1.Right, c.Right);
   Type(Form1.Loop, c.Loop);
   Type(Form1.Algo, c.Algo);
-  const SeenBox box = ClickThroughErrorBox(Form1.*c.Button);
+  const SeenBox box = ClickThroughErrorBox(Form1, Form1.*c.Button);
   ASSERT_TRUE(box.Shown) << "no error box";
   EXPECT_EQ(box.Caption, "Cherepakha");
   EXPECT_EQ(box.Text, c.Report);
@@ -516,7 +519,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, WindowErrorReport, testing::ValuesIn(kErrors),
 
 TEST_F(Window, NoBoxWhenTheClickSucceeds) {
   Type(Form1.Ahead, "10");
-  const SeenBox box = ClickThroughErrorBox(Form1.Button1);
+  const SeenBox box = ClickThroughErrorBox(Form1, Form1.Button1);
   EXPECT_FALSE(box.Shown);
   EXPECT_EQ(ShownPanels()[0], "X= 10");
 }
@@ -558,6 +561,59 @@ TEST_F(Window, FieldsTakePastedTextsWholeAndRunThem) {
     field->clear();
   }
 }
+
+}  // namespace
+}  // namespace cherepakha
+
+namespace cherepakha {
+namespace {
+
+enum class CancelBy { EscapeKey, CancelButton };
+
+class WindowLongClick : public Window, public testing::WithParamInterface<CancelBy> {};
+
+TEST_P(WindowLongClick, OffersACancelThatKeepsWhatWasDone) {
+  Type(Form1.Ahead, "1");
+  Type(Form1.Right, "1");
+  Type(Form1.Loop, "2147483647");
+  QTest::mouseClick(Form1.Button3, Qt::LeftButton);
+  ASSERT_TRUE(Form1.Busy());
+  EXPECT_FALSE(Form1.Ahead->isEnabled());
+  EXPECT_FALSE(Form1.Button4->isEnabled());
+  EXPECT_EQ(ShownPanels(), kStartPanels) << "nothing is shown before the work ends";
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.Progress() && Form1.Progress()->isVisible(); },
+                              20000));
+  QProgressDialog* progress = Form1.Progress();
+  if (GetParam() == CancelBy::EscapeKey) {
+    progress->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(progress));
+    QTest::keyClick(progress, Qt::Key_Escape);
+  } else {
+    QPushButton* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text().toStdString(), "Отмена");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Form1.Busy(); }, 20000));
+
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a cancel is no error";
+  EXPECT_TRUE(Form1.Ahead->isEnabled());
+  EXPECT_TRUE(Form1.Button4->isEnabled());
+  // Each repetition turned one degree right, so the heading counts them.
+  const double heading = Form1.Behaviour().Engine().State().D;
+  EXPECT_LT(heading, 0);
+  EXPECT_GT(heading, -2147483647.0) << "the loop was cut short";
+  EXPECT_EQ(ShownPanels()[2], "D=" + FormatNumber(heading));
+  EXPECT_EQ(ShownPanels()[4], "");
+
+  Type(Form1.Right, "0.5");
+  Click(Form1.Button2);
+  EXPECT_EQ(Form1.Behaviour().Engine().State().D, heading - 0.5) << "input is taken again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cancel, WindowLongClick,
+                         testing::Values(CancelBy::EscapeKey, CancelBy::CancelButton));
 
 }  // namespace
 }  // namespace cherepakha

@@ -1,0 +1,598 @@
+// Benchmarks of the turtle engine on L-system drawings and on far moves.
+//
+// Each drawing is timed twice in the same run: through the engine
+// (Turtle::Reset, then RunCommands over the whole string) and through a
+// baseline, the least an exact interpreter has to do for the same picture.
+// The summary printed after the table gives commands per second for both and
+// the engine's time as a multiple of the baseline's.
+//
+//   EngineBench                          the full workloads, timed
+//   EngineBench --smoke                  small workloads, one iteration each,
+//                                        only to prove that the checks pass
+//   EngineBench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//                                        steadier ratios on a busy machine
+//
+// Every benchmark checks its result after the timed loop against figures
+// computed by an independent run, and fails with SkipWithError when they
+// differ; the program then exits with status 1.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandRun.h"
+#include "Extended.h"
+#include "LSystem.h"
+#include "StatusLine.h"
+#include "Surface.h"
+#include "Turtle.h"
+
+namespace cherepakha {
+namespace {
+
+// The client size of the designed window; it covers the whole surface, so a
+// reset leaves the top row and the left column black.
+constexpr ClientSize kClient{553, 479};
+constexpr int64_t kSurfacePixels = int64_t{kSurfaceSize} * kSurfaceSize;
+
+bool Smoke = false;
+
+// ---------------------------------------------------------------------------
+// What a run leaves behind.
+
+struct Figures {
+  double X = 0;
+  double Y = 0;
+  double D = 0;
+  PanelTexts Panels;
+  int64_t BlackPixels = 0;
+  uint64_t PixelHash = 0;  // FNV-1a over the pixel words, row by row
+};
+
+void MeasurePixels(const Pixel* pixels, Figures& figures) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  int64_t black = 0;
+  for (int64_t i = 0; i < kSurfacePixels; ++i) {
+    black += pixels[i] == kBlack;
+    hash = (hash ^ pixels[i]) * 0x100000001b3u;
+  }
+  figures.BlackPixels = black;
+  figures.PixelHash = hash;
+}
+
+Figures EngineFigures(const Turtle& turtle) {
+  Figures figures;
+  figures.X = turtle.State().X;
+  figures.Y = turtle.State().Y;
+  figures.D = turtle.State().D;
+  figures.Panels = turtle.Status().Panels();
+  MeasurePixels(turtle.Canvas().Bits(), figures);
+  return figures;
+}
+
+// The figures of a run whose last command refreshed the status line, so the
+// panels show the final position with the activity panel empty.
+Figures RefreshedFigures(double x, double y, double d, const Pixel* pixels) {
+  Figures figures;
+  figures.X = x;
+  figures.Y = y;
+  figures.D = d;
+  StatusLine shown;
+  shown.Refresh(TTurtleState{x, y, d, true});
+  figures.Panels = shown.Panels();
+  MeasurePixels(pixels, figures);
+  return figures;
+}
+
+std::string Show(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+// What differs between two runs, or an empty string. Coordinates are
+// compared bit for bit.
+std::string Differences(const Figures& got, const Figures& expected) {
+  std::string out;
+  auto coordinate = [&](const char* name, double a, double b) {
+    if (std::bit_cast<uint64_t>(a) != std::bit_cast<uint64_t>(b)) {
+      out += std::string(name) + " " + Show(a) + " expected " + Show(b) + "; ";
+    }
+  };
+  coordinate("X", got.X, expected.X);
+  coordinate("Y", got.Y, expected.Y);
+  coordinate("D", got.D, expected.D);
+  for (int i = 0; i < kPanelCount; ++i) {
+    if (got.Panels[i] != expected.Panels[i]) {
+      out += "panel " + std::to_string(i) + " \"" + got.Panels[i] + "\" expected \"" +
+             expected.Panels[i] + "\"; ";
+    }
+  }
+  if (got.BlackPixels != expected.BlackPixels) {
+    out += "black pixels " + std::to_string(got.BlackPixels) + " expected " +
+           std::to_string(expected.BlackPixels) + "; ";
+  } else if (got.PixelHash != expected.PixelHash) {
+    out += "same number of black pixels in other places; ";
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The baseline: the same picture with nothing but the unavoidable work.
+
+// The surface as a reset leaves it: white, with the outline's top row and
+// left column; the rest of the outline lies outside.
+void ResetPixels(Pixel* pixels) {
+  std::fill(pixels, pixels + kSurfacePixels, kWhite);
+  std::fill(pixels, pixels + kSurfaceSize, kBlack);
+  for (int64_t y = 1; y < kSurfaceSize; ++y) pixels[y * kSurfaceSize] = kBlack;
+}
+
+inline void Plot(Pixel* pixels, int64_t x, int64_t y) {
+  if (static_cast<uint64_t>(x) < kSurfaceSize && static_cast<uint64_t>(y) < kSurfaceSize) {
+    pixels[y * kSurfaceSize + x] = kBlack;
+  }
+}
+
+// Midpoint Bresenham from (x, y) towards (toX, toY), the end pixel left out.
+// The minor axis steps when the ideal line passes the midpoint between two
+// pixels; exactly on it, it steps only when that lowers the coordinate. The
+// decision variable is even, so adding 1 for a descending minor axis turns
+// "> 0" into ">= 0" there.
+void BaselineLine(Pixel* pixels, int64_t x, int64_t y, int64_t toX, int64_t toY) {
+  const int64_t adx = toX >= x ? toX - x : x - toX;
+  const int64_t ady = toY >= y ? toY - y : y - toY;
+  const int64_t sx = toX >= x ? 1 : -1;
+  const int64_t sy = toY >= y ? 1 : -1;
+  if (adx >= ady) {
+    int64_t decision = 2 * ady - adx + (sy < 0 ? 1 : 0);
+    for (int64_t i = 0; i < adx; ++i) {
+      Plot(pixels, x, y);
+      if (decision > 0) {
+        y += sy;
+        decision -= 2 * adx;
+      }
+      decision += 2 * ady;
+      x += sx;
+    }
+  } else {
+    int64_t decision = 2 * adx - ady + (sx < 0 ? 1 : 0);
+    for (int64_t i = 0; i < ady; ++i) {
+      Plot(pixels, x, y);
+      if (decision > 0) {
+        x += sx;
+        decision -= 2 * ady;
+      }
+      decision += 2 * adx;
+      y += sy;
+    }
+  }
+}
+
+struct BaselineResult {
+  double X = 0;
+  double Y = 0;
+  double D = 0;
+  bool StackFull = false;
+};
+
+constexpr Extended kOrigin = kSurfaceSize / 2;
+
+// Interprets the commands as the engine does, on a reset surface: the
+// processor's cosine and sine of the heading, recomputed only when it
+// changed, an extended multiply-add stored to double per coordinate, the
+// pixel rounded half to even, and the line drawn.
+BaselineResult RunBaseline(std::string_view commands, double step, double angle, Pixel* pixels) {
+  struct Saved {
+    double X, Y, D;
+    int64_t Column, Row;
+  };
+  Saved saved[kMaxSavedStates];
+  int depth = 0;
+
+  double x = 0, y = 0, d = 0;
+  double directionOf = 0;
+  Extended cosD = 1, sinD = 0;
+  int64_t column = kSurfaceSize / 2, row = kSurfaceSize / 2;
+  for (const char command : commands) {
+    switch (command) {
+      case 'F': {
+        if (d != directionOf) {
+          const Extended r = Extended(d) * kPi / 180;
+          cosD = Cos(r);
+          sinD = Sin(r);
+          directionOf = d;
+        }
+        x = static_cast<double>(x + cosD * step);
+        y = static_cast<double>(y + sinD * step);
+        const int64_t toColumn = std::llrint(kOrigin + x);
+        const int64_t toRow = std::llrint(kOrigin - y);
+        BaselineLine(pixels, column, row, toColumn, toRow);
+        column = toColumn;
+        row = toRow;
+        break;
+      }
+      case '+': d = static_cast<double>(Extended(d) - angle); break;
+      case '-': d = static_cast<double>(Extended(d) + angle); break;
+      case '[':
+        if (depth == kMaxSavedStates) return {x, y, d, true};
+        saved[depth++] = {x, y, d, column, row};
+        break;
+      case ']':
+        if (depth > 0) {
+          const Saved& s = saved[--depth];
+          x = s.X;
+          y = s.Y;
+          d = s.D;
+          column = s.Column;
+          row = s.Row;
+        }
+        break;
+      default: break;
+    }
+  }
+  return {x, y, d, false};
+}
+
+// ---------------------------------------------------------------------------
+// Workloads.
+
+struct DrawingSpec {
+  const char* Name;
+  LSystem System;
+  int Iterations;
+  int SmokeIterations;
+  double Step;
+  double Angle;
+};
+
+const DrawingSpec kDrawings[] = {
+    {"Plant", {"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}}, 10, 4, 0.5, 25},
+    {"Dragon", {"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 22, 10, 0.3, 90},
+    {"Koch", {"F++F++F", {{'F', "F-F++F-F"}}}, 9, 4, 0.1, 60},
+};
+
+// A drawing expanded and run once by the engine and once by the baseline,
+// outside any timed loop.
+struct Drawing {
+  std::string Commands;
+  Figures Engine;
+  Figures Baseline;
+  std::string Problem;  // why the drawing cannot be benchmarked, if it cannot
+};
+
+const Drawing& Prepare(const DrawingSpec& spec) {
+  static std::map<std::string, std::unique_ptr<Drawing>> cache;
+  std::unique_ptr<Drawing>& slot = cache[spec.Name];
+  if (slot) return *slot;
+  slot = std::make_unique<Drawing>();
+  Drawing& drawing = *slot;
+  drawing.Commands = Expand(spec.System, Smoke ? spec.SmokeIterations : spec.Iterations);
+
+  const std::size_t last = drawing.Commands.find_last_of("F+-[]");
+  if (last == std::string::npos || drawing.Commands[last] == '[' || drawing.Commands[last] == ']') {
+    drawing.Problem = "the check needs the string to end in a move or a turn";
+    return drawing;
+  }
+
+  auto turtle = std::make_unique<Turtle>();
+  turtle->Reset(kClient);
+  try {
+    RunCommands(*turtle, drawing.Commands, spec.Step, spec.Angle);
+  } catch (const ReportedError& error) {
+    drawing.Problem = std::string("the engine failed: ") + error.what();
+    return drawing;
+  }
+  drawing.Engine = EngineFigures(*turtle);
+
+  std::vector<Pixel> pixels(kSurfacePixels);
+  ResetPixels(pixels.data());
+  const BaselineResult result = RunBaseline(drawing.Commands, spec.Step, spec.Angle, pixels.data());
+  if (result.StackFull) {
+    drawing.Problem = "the baseline ran out of saved states";
+    return drawing;
+  }
+  drawing.Baseline = RefreshedFigures(result.X, result.Y, result.D, pixels.data());
+  return drawing;
+}
+
+void EngineDrawing(benchmark::State& state, const DrawingSpec* spec) {
+  const Drawing& drawing = Prepare(*spec);
+  if (!drawing.Problem.empty()) {
+    state.SkipWithError(drawing.Problem.c_str());
+    return;
+  }
+  auto turtle = std::make_unique<Turtle>();
+  for (auto _ : state) {
+    turtle->Reset(kClient);
+    RunCommands(*turtle, drawing.Commands, spec->Step, spec->Angle);
+    benchmark::ClobberMemory();
+  }
+  const Figures figures = EngineFigures(*turtle);
+  const std::string wrong = Differences(figures, drawing.Baseline);
+  if (!wrong.empty()) {
+    state.SkipWithError(("differs from the baseline: " + wrong).c_str());
+    return;
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.Commands.size()));
+  state.counters["commands"] = static_cast<double>(drawing.Commands.size());
+  state.counters["black"] = static_cast<double>(figures.BlackPixels);
+}
+
+void BaselineDrawing(benchmark::State& state, const DrawingSpec* spec) {
+  const Drawing& drawing = Prepare(*spec);
+  if (!drawing.Problem.empty()) {
+    state.SkipWithError(drawing.Problem.c_str());
+    return;
+  }
+  std::vector<Pixel> pixels(kSurfacePixels);
+  BaselineResult result;
+  for (auto _ : state) {
+    ResetPixels(pixels.data());
+    result = RunBaseline(drawing.Commands, spec->Step, spec->Angle, pixels.data());
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
+  }
+  const Figures figures = RefreshedFigures(result.X, result.Y, result.D, pixels.data());
+  const std::string wrong = Differences(figures, drawing.Engine);
+  if (!wrong.empty()) {
+    state.SkipWithError(("differs from the engine: " + wrong).c_str());
+    return;
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.Commands.size()));
+  state.counters["commands"] = static_cast<double>(drawing.Commands.size());
+  state.counters["black"] = static_cast<double>(figures.BlackPixels);
+}
+
+// ---------------------------------------------------------------------------
+// Far moves: lines whose ends lie up to 10^17 pixels away.
+
+__extension__ typedef __int128 Int128;
+
+// floor(p / q) for q > 0.
+Int128 FloorDiv(Int128 p, Int128 q) {
+  const Int128 quotient = p / q;
+  return quotient * q > p ? quotient - 1 : quotient;
+}
+
+// Paints the pixels of the line from a to b (the end left out) that fall on
+// the surface, computed column by column (row by row when the line is steep)
+// from the line's equation: after k steps along the major axis the minor
+// coordinate is the integer nearest to k * dMinor / n, a tie going to the
+// smaller one, which is floor((2 k dMinor + n - 1) / (2 n)). Coordinates
+// within +-2^61 keep every product below 2^126.
+void PaintLineByColumns(Pixel* pixels, PixelPoint a, PixelPoint b) {
+  if (std::max(a.X, b.X) < 0 || std::min(a.X, b.X) >= kSurfaceSize || std::max(a.Y, b.Y) < 0 ||
+      std::min(a.Y, b.Y) >= kSurfaceSize) {
+    return;  // every pixel lies between the ends
+  }
+  const Int128 dx = Int128(b.X) - a.X;
+  const Int128 dy = Int128(b.Y) - a.Y;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const Int128 dMajor = xMajor ? dx : dy;
+  const Int128 dMinor = xMajor ? dy : dx;
+  const Int128 n = dMajor < 0 ? -dMajor : dMajor;
+  const int64_t major0 = xMajor ? a.X : a.Y;
+  const int64_t minor0 = xMajor ? a.Y : a.X;
+  for (int64_t major = 0; major < kSurfaceSize; ++major) {
+    const Int128 k = dMajor < 0 ? Int128(major0) - major : Int128(major) - major0;
+    if (k < 0 || k >= n) continue;
+    const Int128 minor = minor0 + FloorDiv(2 * k * dMinor + n - 1, 2 * n);
+    if (minor < 0 || minor >= kSurfaceSize) continue;
+    if (xMajor) {
+      pixels[int64_t(minor) * kSurfaceSize + major] = kBlack;
+    } else {
+      pixels[major * kSurfaceSize + int64_t(minor)] = kBlack;
+    }
+  }
+}
+
+constexpr double kFarStep = 1e15;
+constexpr double kFarTurn = 1;
+
+int FarMoveCount() { return Smoke ? 1000 : 100000; }
+
+// "F+F+...F": the moves with a turn between each two.
+std::string FarCommands() {
+  std::string commands = "F";
+  for (int i = 1; i < FarMoveCount(); ++i) commands += "+F";
+  return commands;
+}
+
+// The far walk computed with the turtle's arithmetic written out and its
+// lines painted by PaintLineByColumns.
+Figures FarReference() {
+  std::vector<Pixel> pixels(kSurfacePixels);
+  ResetPixels(pixels.data());
+  double x = 0, y = 0, d = 0;
+  PixelPoint at{kSurfaceSize / 2, kSurfaceSize / 2};
+  for (int i = 0; i < FarMoveCount(); ++i) {
+    if (i > 0) d = static_cast<double>(Extended(d) - kFarTurn);
+    const Extended r = Extended(d) * kPi / 180;
+    x = static_cast<double>(x + Cos(r) * kFarStep);
+    y = static_cast<double>(y + Sin(r) * kFarStep);
+    const PixelPoint to{std::llrint(kOrigin + x), std::llrint(kOrigin - y)};
+    PaintLineByColumns(pixels.data(), at, to);
+    at = to;
+  }
+  return RefreshedFigures(x, y, d, pixels.data());
+}
+
+void EngineFarMoves(benchmark::State& state) {
+  static const std::string commands = FarCommands();
+  static const Figures expected = FarReference();
+  auto turtle = std::make_unique<Turtle>();
+  for (auto _ : state) {
+    turtle->Reset(kClient);
+    RunCommands(*turtle, commands, kFarStep, kFarTurn);
+    benchmark::ClobberMemory();
+  }
+  const Figures figures = EngineFigures(*turtle);
+  const std::string wrong = Differences(figures, expected);
+  if (!wrong.empty()) {
+    state.SkipWithError(("differs from the reference: " + wrong).c_str());
+    return;
+  }
+  state.SetItemsProcessed(state.iterations() * FarMoveCount());
+  state.counters["moves"] = FarMoveCount();
+  state.counters["black"] = static_cast<double>(figures.BlackPixels);
+}
+
+// One line from the centre to (4 * 10^15, 3): 200 pixels on the surface, the
+// rest clipped away.
+void EngineFarLine(benchmark::State& state) {
+  constexpr PixelPoint kFrom{200, 200};
+  constexpr PixelPoint kTo{4'000'000'000'000'000, 3};
+  auto surface = std::make_unique<Surface>();
+  for (auto _ : state) {
+    surface->MoveTo(kFrom);
+    surface->LineTo(kTo);
+    benchmark::ClobberMemory();
+  }
+  std::vector<Pixel> pixels(kSurfacePixels, kWhite);
+  PaintLineByColumns(pixels.data(), kFrom, kTo);
+  Figures got, expected;
+  MeasurePixels(surface->Bits(), got);
+  MeasurePixels(pixels.data(), expected);
+  if (got.BlackPixels != expected.BlackPixels || got.PixelHash != expected.PixelHash) {
+    state.SkipWithError(("differs from the reference: " + std::to_string(got.BlackPixels) +
+                         " black pixels, expected " + std::to_string(expected.BlackPixels))
+                            .c_str());
+    return;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// ---------------------------------------------------------------------------
+// Reporting.
+
+// The console table, and the figures the summary needs: for each benchmark
+// the fastest CPU time per iteration over its repetitions, or their median
+// when only aggregates are reported.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) {
+        ++Failures;
+        continue;
+      }
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      const double seconds =
+          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      Timing& timing = Timings[run.run_name.function_name];
+      double& slot = median ? timing.Median : timing.Fastest;
+      if (slot == 0 || seconds < slot) slot = seconds;
+      const auto items = run.counters.find("commands");
+      if (items != run.counters.end()) timing.Commands = items->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  struct Timing {
+    double Fastest = 0;  // over the repetitions reported one by one
+    double Median = 0;   // when only the aggregates are reported
+    double Commands = 0;
+    double Seconds() const { return Fastest > 0 ? Fastest : Median; }
+  };
+  std::map<std::string, Timing> Timings;
+  int Failures = 0;
+};
+
+// The engine's time beside the baseline's, drawing by drawing.
+void PrintSummary(const SummaryReporter& reporter) {
+  constexpr double kTarget = 1.3;
+  bool header = false;
+  for (const DrawingSpec& spec : kDrawings) {
+    const auto engine = reporter.Timings.find(std::string("Engine/") + spec.Name);
+    const auto baseline = reporter.Timings.find(std::string("Baseline/") + spec.Name);
+    if (engine == reporter.Timings.end() || baseline == reporter.Timings.end()) continue;
+    if (!header) {
+      std::printf("\n%-8s %10s %16s %16s %15s\n", "drawing", "commands", "engine cmd/s",
+                  "baseline cmd/s", "engine/baseline");
+      header = true;
+    }
+    const double ratio = engine->second.Seconds() / baseline->second.Seconds();
+    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx%s\n", spec.Name, engine->second.Commands,
+                engine->second.Commands / engine->second.Seconds(),
+                baseline->second.Commands / baseline->second.Seconds(), ratio,
+                Smoke || ratio <= kTarget ? "" : "  over the 1.3x target");
+  }
+  const auto far = reporter.Timings.find("Engine/FarMoves");
+  if (far != reporter.Timings.end()) {
+    std::printf("%d moves of 1e15 pixels: %.2f ms per run%s\n", FarMoveCount(),
+                far->second.Seconds() * 1e3,
+                Smoke || far->second.Seconds() < 0.05 ? "" : "  over the 50 ms target");
+  }
+  const auto line = reporter.Timings.find("Engine/FarLine");
+  if (line != reporter.Timings.end()) {
+    std::printf("one line from (200,200) to (4e15,3): %.3f us\n", line->second.Seconds() * 1e6);
+  }
+  if (Smoke) std::printf("(smoke run: small workloads, one iteration, times mean nothing)\n");
+}
+
+void RegisterAll() {
+  auto limit = [](benchmark::internal::Benchmark* b) {
+    if (Smoke) b->Iterations(1);
+    return b;
+  };
+  for (const DrawingSpec& spec : kDrawings) {
+    const std::string engine = std::string("Engine/") + spec.Name;
+    limit(benchmark::RegisterBenchmark(engine.c_str(), EngineDrawing, &spec))
+        ->Unit(benchmark::kMillisecond);
+    const std::string baseline = std::string("Baseline/") + spec.Name;
+    limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &spec))
+        ->Unit(benchmark::kMillisecond);
+  }
+  limit(benchmark::RegisterBenchmark("Engine/FarMoves", EngineFarMoves))
+      ->Unit(benchmark::kMillisecond);
+  limit(benchmark::RegisterBenchmark("Engine/FarLine", EngineFarLine))
+      ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+}  // namespace cherepakha
+
+int main(int argc, char** argv) {
+  using namespace cherepakha;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--smoke") {
+      Smoke = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+
+  RegisterAll();
+  const int options = benchmark::ConsoleReporter::OO_Tabular |
+                      (isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color : 0);
+  SummaryReporter reporter(static_cast<benchmark::ConsoleReporter::OutputOptions>(options));
+  const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  PrintSummary(reporter);
+  if (reporter.Failures > 0) {
+    std::fprintf(stderr, "%d benchmark(s) failed their result check\n", reporter.Failures);
+    return 1;
+  }
+  if (ran == 0) {
+    std::fprintf(stderr, "no benchmark matched\n");
+    return 1;
+  }
+  return 0;
+}
