@@ -4,7 +4,9 @@
 // (Turtle::Reset, then RunCommands over the whole string) and through a
 // baseline, the least an exact interpreter has to do for the same picture.
 // The summary printed after the table gives commands per second for both and
-// the engine's time as a multiple of the baseline's.
+// the engine's time as a multiple of the baseline's. A third run of each
+// drawing ("Watched") reports progress and checks for a cancel, as the
+// window's background clicks do, to show that this costs nothing measurable.
 //
 //   EngineBench                          the full workloads, timed
 //   EngineBench --smoke                  small workloads, one iteration each,
@@ -30,8 +32,10 @@
 #include <vector>
 
 #include "CommandRun.h"
+#include "Drawings.h"
 #include "Extended.h"
 #include "LSystem.h"
+#include "RunControl.h"
 #include "StatusLine.h"
 #include "Surface.h"
 #include "Turtle.h"
@@ -246,21 +250,6 @@ BaselineResult RunBaseline(std::string_view commands, double step, double angle,
 // ---------------------------------------------------------------------------
 // Workloads.
 
-struct DrawingSpec {
-  const char* Name;
-  LSystem System;
-  int Iterations;
-  int SmokeIterations;
-  double Step;
-  double Angle;
-};
-
-const DrawingSpec kDrawings[] = {
-    {"Plant", {"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}}, 10, 4, 0.5, 25},
-    {"Dragon", {"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 22, 10, 0.3, 90},
-    {"Koch", {"F++F++F", {{'F', "F-F++F-F"}}}, 9, 4, 0.1, 60},
-};
-
 // A drawing expanded and run once by the engine and once by the baseline,
 // outside any timed loop.
 struct Drawing {
@@ -305,7 +294,9 @@ const Drawing& Prepare(const DrawingSpec& spec) {
   return drawing;
 }
 
-void EngineDrawing(benchmark::State& state, const DrawingSpec* spec) {
+// With `watched`, the run reports its progress to a RunControl and checks for
+// a cancel as the window's background clicks do.
+void EngineDrawing(benchmark::State& state, const DrawingSpec* spec, bool watched) {
   const Drawing& drawing = Prepare(*spec);
   if (!drawing.Problem.empty()) {
     state.SkipWithError(drawing.Problem.c_str());
@@ -314,7 +305,8 @@ void EngineDrawing(benchmark::State& state, const DrawingSpec* spec) {
   auto turtle = std::make_unique<Turtle>();
   for (auto _ : state) {
     turtle->Reset(kClient);
-    RunCommands(*turtle, drawing.Commands, spec->Step, spec->Angle);
+    RunControl control;
+    RunCommands(*turtle, drawing.Commands, spec->Step, spec->Angle, watched ? &control : nullptr);
     benchmark::ClobberMemory();
   }
   const Figures figures = EngineFigures(*turtle);
@@ -519,15 +511,19 @@ void PrintSummary(const SummaryReporter& reporter) {
     const auto engine = reporter.Timings.find(std::string("Engine/") + spec.Name);
     const auto baseline = reporter.Timings.find(std::string("Baseline/") + spec.Name);
     if (engine == reporter.Timings.end() || baseline == reporter.Timings.end()) continue;
+    const auto watched = reporter.Timings.find(std::string("Watched/") + spec.Name);
     if (!header) {
-      std::printf("\n%-8s %10s %16s %16s %15s\n", "drawing", "commands", "engine cmd/s",
-                  "baseline cmd/s", "engine/baseline");
+      std::printf("\n%-8s %10s %16s %16s %15s %15s\n", "drawing", "commands", "engine cmd/s",
+                  "baseline cmd/s", "engine/baseline", "watched/engine");
       header = true;
     }
     const double ratio = engine->second.Seconds() / baseline->second.Seconds();
-    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx%s\n", spec.Name, engine->second.Commands,
-                engine->second.Commands / engine->second.Seconds(),
-                baseline->second.Commands / baseline->second.Seconds(), ratio,
+    const double watchedRatio = watched == reporter.Timings.end()
+                                    ? 0
+                                    : watched->second.Seconds() / engine->second.Seconds();
+    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx %14.3fx%s\n", spec.Name,
+                engine->second.Commands, engine->second.Commands / engine->second.Seconds(),
+                baseline->second.Commands / baseline->second.Seconds(), ratio, watchedRatio,
                 Smoke || ratio <= kTarget ? "" : "  over the 1.3x target");
   }
   const auto far = reporter.Timings.find("Engine/FarMoves");
@@ -550,7 +546,10 @@ void RegisterAll() {
   };
   for (const DrawingSpec& spec : kDrawings) {
     const std::string engine = std::string("Engine/") + spec.Name;
-    limit(benchmark::RegisterBenchmark(engine.c_str(), EngineDrawing, &spec))
+    limit(benchmark::RegisterBenchmark(engine.c_str(), EngineDrawing, &spec, false))
+        ->Unit(benchmark::kMillisecond);
+    const std::string watched = std::string("Watched/") + spec.Name;
+    limit(benchmark::RegisterBenchmark(watched.c_str(), EngineDrawing, &spec, true))
         ->Unit(benchmark::kMillisecond);
     const std::string baseline = std::string("Baseline/") + spec.Name;
     limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &spec))

@@ -30,7 +30,7 @@ LoadedActions LoadActions(std::vector<Action> actions) {
     if (TypeText* typed = std::get_if<TypeText>(&action)) {
       loaded.Actions.push_back(std::move(*typed));
     } else if (PressButton* press = std::get_if<PressButton>(&action)) {
-      loaded.Actions.emplace_back(std::in_place_type<PressButton>, press->Pressed);
+      loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
     } else {
       CommandFileText file = ReadCommandFile(std::get<TypeFile>(action).Path);
       if (file.Error) return {{}, std::move(file.Error)};

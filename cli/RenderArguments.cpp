@@ -102,7 +102,7 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (const ButtonWord* button = FindButton(arg)) {
-      request.Actions.emplace_back(std::in_place_type<PressButton>, button->Pressed);
+      request.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{button->Pressed});
       continue;
     }
     if (!arg.starts_with('-')) return Usage("unknown action " + QuoteArgument(arg));

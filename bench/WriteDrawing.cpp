@@ -1,0 +1,21 @@
+// Writes the command string of one benchmark drawing to standard output, with
+// its step and angle on standard error, for timing the renderer end to end:
+//
+//   WriteDrawing Dragon > dragon.txt
+#include <cstdio>
+#include <string>
+
+#include "Drawings.h"
+
+int main(int argc, char** argv) {
+  const cherepakha::DrawingSpec* spec = argc == 2 ? cherepakha::FindDrawing(argv[1]) : nullptr;
+  if (spec == nullptr) {
+    std::fprintf(stderr, "usage: WriteDrawing Plant|Dragon|Koch\n");
+    return 2;
+  }
+  const std::string commands = cherepakha::Expand(spec->System, spec->Iterations);
+  std::fwrite(commands.data(), 1, commands.size(), stdout);
+  std::fprintf(stderr, "%s: %zu commands, step %g, angle %g\n", spec->Name, commands.size(),
+               spec->Step, spec->Angle);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
