@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -41,6 +42,8 @@ QLineEdit* NewField(const QString& buttonCaption, QWidget* parent) {
   field->setMaxLength(std::numeric_limits<int>::max());
   // The button beside a field is its only label.
   field->setAccessibleName(buttonCaption);
+  // The window holds back the field's input while a click works.
+  field->installEventFilter(parent);
   return field;
 }
 
@@ -154,6 +157,8 @@ void TForm1::Press(Button button) {
 
   Image1->Freeze();
   FocusBeforeClick_ = QApplication::focusWidget();
+  // With nothing focused, disabling the buttons moves no focus into a field.
+  if (FocusBeforeClick_) FocusBeforeClick_->clearFocus();
   SetInputEnabled(false);
   ClickTime_.start();
   Click_ = std::make_unique<BackgroundClick>(Form_, button);
@@ -209,10 +214,32 @@ void TForm1::FinishClick() {
 }
 
 void TForm1::SetInputEnabled(bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{Ahead, Right, Loop, Algo, Button1,
-                                                          Button2, Button3, Button4, Button5}) {
-    control->setEnabled(enabled);
+  // The buttons show that they wait. The fields only stop taking input (see
+  // eventFilter): a field holding a million commands takes a tenth of a second
+  // to repaint, and disabling and enabling it would repaint it twice a click.
+  for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) {
+    button->setEnabled(enabled);
   }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (Busy()) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::InputMethod:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::Drop:
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::ShowStatus() {

@@ -74,6 +74,8 @@ class TForm1 : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Holds back the fields' input while a click works.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Copies the fields into the form and starts the button's work.
