@@ -66,17 +66,20 @@ int32_t PositionOf(size_t i) {
   return static_cast<int32_t>(i < kLastPosition ? i + 1 : kLastPosition);
 }
 
+// Moves i past the leading spaces (code 32 only: a tab is not skipped) and an
+// optional sign; returns whether the sign was "-".
+bool SkipSpacesAndSign(std::string_view text, size_t& i) {
+  while (i < text.size() && text[i] == kSpace) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) return text[i++] == '-';
+  return false;
+}
+
 }  // namespace
 
 RealRead ReadReal(std::string_view text) {
   const size_t size = text.size();
   size_t i = 0;
-  while (i < size && text[i] == kSpace) ++i;
-  bool negative = false;
-  if (i < size && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = SkipSpacesAndSign(text, i);
   if (i == size) return {0, PositionOf(i)};
 
   // Integer and fraction digits go into one accumulator, each multiply and add
@@ -137,12 +140,7 @@ RealRead ReadReal(std::string_view text) {
 IntegerRead ReadInteger(std::string_view text) {
   const size_t size = text.size();
   size_t i = 0;
-  while (i < size && text[i] == kSpace) ++i;
-  bool negative = false;
-  if (i < size && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = SkipSpacesAndSign(text, i);
 
   bool hexadecimal = false;
   if (i < size && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {

@@ -52,6 +52,13 @@ class Window : public testing::Test {
     QTest::keyClicks(field, QString::fromUtf8(text));
   }
 
+  void TypeFields(const char* ahead, const char* right, const char* loop, const char* algo) {
+    Type(Form1.Ahead, ahead);
+    Type(Form1.Right, right);
+    Type(Form1.Loop, loop);
+    Type(Form1.Algo, algo);
+  }
+
   void Click(QPushButton* button) { ASSERT_TRUE(ClickAndWait(Form1, button)); }
 
   // What the status bar shows, panel by panel.
@@ -258,10 +265,7 @@ class WindowClick : public Window, public testing::WithParamInterface<ClickCase>
 
 TEST_P(WindowClick, TypingAndClickingShowsTheResultInTheStatusBar) {
   const ClickCase& c = GetParam();
-  Type(Form1.Ahead, c.Ahead);
-  Type(Form1.Right, c.Right);
-  Type(Form1.Loop, c.Loop);
-  Type(Form1.Algo, c.Algo);
+  TypeFields(c.Ahead, c.Right, c.Loop, c.Algo);
   Click(Form1.*c.Button);
   const auto shown = ShownPanels();
   for (int i = 0; i < kPanelCount; ++i) {
@@ -482,10 +486,7 @@ class WindowErrorReport : public Window, public testing::WithParamInterface<Erro
 
 TEST_P(WindowErrorReport, ShowsTheErrorInABoxAndGoesOn) {
   const ErrorCase& c = GetParam();
-  Type(Form1.Ahead, c.Ahead);
-  Type(Form1.Right, c.Right);
-  Type(Form1.Loop, c.Loop);
-  Type(Form1.Algo, c.Algo);
+  TypeFields(c.Ahead, c.Right, c.Loop, c.Algo);
   const SeenBox box = ClickThroughErrorBox(Form1, Form1.*c.Button);
   ASSERT_TRUE(box.Shown) << "no error box";
   EXPECT_EQ(box.Caption, "Cherepakha");
