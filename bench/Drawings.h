@@ -8,7 +8,7 @@ namespace cherepakha {
 
 // The L-system drawings the benchmarks time, with the step and angle they are
 // drawn with.
-struct DrawingSpec {
+struct DrawingRecipe {
   const char* Name;
   LSystem System;
   int Iterations;
@@ -17,16 +17,16 @@ struct DrawingSpec {
   double Angle;
 };
 
-inline const DrawingSpec kDrawings[] = {
+inline const DrawingRecipe kDrawings[] = {
     {"Plant", {"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}}, 10, 4, 0.5, 25},
     {"Dragon", {"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 22, 10, 0.3, 90},
     {"Koch", {"F++F++F", {{'F', "F-F++F-F"}}}, 9, 4, 0.1, 60},
 };
 
 // The drawing called `name`, or nullptr.
-inline const DrawingSpec* FindDrawing(std::string_view name) {
-  for (const DrawingSpec& spec : kDrawings) {
-    if (name == spec.Name) return &spec;
+inline const DrawingRecipe* FindDrawing(std::string_view name) {
+  for (const DrawingRecipe& recipe : kDrawings) {
+    if (name == recipe.Name) return &recipe;
   }
   return nullptr;
 }

@@ -259,13 +259,13 @@ struct Drawing {
   std::string Problem;  // why the drawing cannot be benchmarked, if it cannot
 };
 
-const Drawing& Prepare(const DrawingSpec& spec) {
+const Drawing& Prepare(const DrawingRecipe& recipe) {
   static std::map<std::string, std::unique_ptr<Drawing>> cache;
-  std::unique_ptr<Drawing>& slot = cache[spec.Name];
+  std::unique_ptr<Drawing>& slot = cache[recipe.Name];
   if (slot) return *slot;
   slot = std::make_unique<Drawing>();
   Drawing& drawing = *slot;
-  drawing.Commands = Expand(spec.System, Smoke ? spec.SmokeIterations : spec.Iterations);
+  drawing.Commands = Expand(recipe.System, Smoke ? recipe.SmokeIterations : recipe.Iterations);
 
   const std::size_t last = drawing.Commands.find_last_of("F+-[]");
   if (last == std::string::npos || drawing.Commands[last] == '[' || drawing.Commands[last] == ']') {
@@ -276,7 +276,7 @@ const Drawing& Prepare(const DrawingSpec& spec) {
   auto turtle = std::make_unique<Turtle>();
   turtle->Reset(kClient);
   try {
-    RunCommands(*turtle, drawing.Commands, spec.Step, spec.Angle);
+    RunCommands(*turtle, drawing.Commands, recipe.Step, recipe.Angle);
   } catch (const ReportedError& error) {
     drawing.Problem = std::string("the engine failed: ") + error.what();
     return drawing;
@@ -285,7 +285,8 @@ const Drawing& Prepare(const DrawingSpec& spec) {
 
   std::vector<Pixel> pixels(kSurfacePixels);
   ResetPixels(pixels.data());
-  const BaselineResult result = RunBaseline(drawing.Commands, spec.Step, spec.Angle, pixels.data());
+  const BaselineResult result =
+      RunBaseline(drawing.Commands, recipe.Step, recipe.Angle, pixels.data());
   if (result.StackFull) {
     drawing.Problem = "the baseline ran out of saved states";
     return drawing;
@@ -296,8 +297,8 @@ const Drawing& Prepare(const DrawingSpec& spec) {
 
 // With `watched`, the run reports its progress to a RunControl and checks for
 // a cancel as the window's background clicks do.
-void EngineDrawing(benchmark::State& state, const DrawingSpec* spec, bool watched) {
-  const Drawing& drawing = Prepare(*spec);
+void EngineDrawing(benchmark::State& state, const DrawingRecipe* recipe, bool watched) {
+  const Drawing& drawing = Prepare(*recipe);
   if (!drawing.Problem.empty()) {
     state.SkipWithError(drawing.Problem.c_str());
     return;
@@ -306,7 +307,8 @@ void EngineDrawing(benchmark::State& state, const DrawingSpec* spec, bool watche
   for (auto _ : state) {
     turtle->Reset(kClient);
     RunControl control;
-    RunCommands(*turtle, drawing.Commands, spec->Step, spec->Angle, watched ? &control : nullptr);
+    RunCommands(*turtle, drawing.Commands, recipe->Step, recipe->Angle,
+                watched ? &control : nullptr);
     benchmark::ClobberMemory();
   }
   const Figures figures = EngineFigures(*turtle);
@@ -320,8 +322,8 @@ void EngineDrawing(benchmark::State& state, const DrawingSpec* spec, bool watche
   state.counters["black"] = static_cast<double>(figures.BlackPixels);
 }
 
-void BaselineDrawing(benchmark::State& state, const DrawingSpec* spec) {
-  const Drawing& drawing = Prepare(*spec);
+void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
+  const Drawing& drawing = Prepare(*recipe);
   if (!drawing.Problem.empty()) {
     state.SkipWithError(drawing.Problem.c_str());
     return;
@@ -330,7 +332,7 @@ void BaselineDrawing(benchmark::State& state, const DrawingSpec* spec) {
   BaselineResult result;
   for (auto _ : state) {
     ResetPixels(pixels.data());
-    result = RunBaseline(drawing.Commands, spec->Step, spec->Angle, pixels.data());
+    result = RunBaseline(drawing.Commands, recipe->Step, recipe->Angle, pixels.data());
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }
@@ -391,7 +393,9 @@ void PaintLineByColumns(Pixel* pixels, PixelPoint a, PixelPoint b) {
 constexpr double kFarStep = 1e15;
 constexpr double kFarTurn = 1;
 
-int FarMoveCount() { return Smoke ? 1000 : 100000; }
+int FarMoveCount() {
+  return Smoke ? 1000 : 100000;
+}
 
 // "F+F+...F": the moves with a turn between each two.
 std::string FarCommands() {
@@ -507,11 +511,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 void PrintSummary(const SummaryReporter& reporter) {
   constexpr double kTarget = 1.3;
   bool header = false;
-  for (const DrawingSpec& spec : kDrawings) {
-    const auto engine = reporter.Timings.find(std::string("Engine/") + spec.Name);
-    const auto baseline = reporter.Timings.find(std::string("Baseline/") + spec.Name);
+  for (const DrawingRecipe& recipe : kDrawings) {
+    const auto engine = reporter.Timings.find(std::string("Engine/") + recipe.Name);
+    const auto baseline = reporter.Timings.find(std::string("Baseline/") + recipe.Name);
     if (engine == reporter.Timings.end() || baseline == reporter.Timings.end()) continue;
-    const auto watched = reporter.Timings.find(std::string("Watched/") + spec.Name);
+    const auto watched = reporter.Timings.find(std::string("Watched/") + recipe.Name);
     if (!header) {
       std::printf("\n%-8s %10s %16s %16s %15s %15s\n", "drawing", "commands", "engine cmd/s",
                   "baseline cmd/s", "engine/baseline", "watched/engine");
@@ -521,7 +525,7 @@ void PrintSummary(const SummaryReporter& reporter) {
     const double watchedRatio = watched == reporter.Timings.end()
                                     ? 0
                                     : watched->second.Seconds() / engine->second.Seconds();
-    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx %14.3fx%s\n", spec.Name,
+    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx %14.3fx%s\n", recipe.Name,
                 engine->second.Commands, engine->second.Commands / engine->second.Seconds(),
                 baseline->second.Commands / baseline->second.Seconds(), ratio, watchedRatio,
                 Smoke || ratio <= kTarget ? "" : "  over the 1.3x target");
@@ -544,15 +548,15 @@ void RegisterAll() {
     if (Smoke) b->Iterations(1);
     return b;
   };
-  for (const DrawingSpec& spec : kDrawings) {
-    const std::string engine = std::string("Engine/") + spec.Name;
-    limit(benchmark::RegisterBenchmark(engine.c_str(), EngineDrawing, &spec, false))
+  for (const DrawingRecipe& recipe : kDrawings) {
+    const std::string engine = std::string("Engine/") + recipe.Name;
+    limit(benchmark::RegisterBenchmark(engine.c_str(), EngineDrawing, &recipe, false))
         ->Unit(benchmark::kMillisecond);
-    const std::string watched = std::string("Watched/") + spec.Name;
-    limit(benchmark::RegisterBenchmark(watched.c_str(), EngineDrawing, &spec, true))
+    const std::string watched = std::string("Watched/") + recipe.Name;
+    limit(benchmark::RegisterBenchmark(watched.c_str(), EngineDrawing, &recipe, true))
         ->Unit(benchmark::kMillisecond);
-    const std::string baseline = std::string("Baseline/") + spec.Name;
-    limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &spec))
+    const std::string baseline = std::string("Baseline/") + recipe.Name;
+    limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &recipe))
         ->Unit(benchmark::kMillisecond);
   }
   limit(benchmark::RegisterBenchmark("Engine/FarMoves", EngineFarMoves))

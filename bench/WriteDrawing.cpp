@@ -8,14 +8,14 @@
 #include "Drawings.h"
 
 int main(int argc, char** argv) {
-  const cherepakha::DrawingSpec* spec = argc == 2 ? cherepakha::FindDrawing(argv[1]) : nullptr;
-  if (spec == nullptr) {
+  const cherepakha::DrawingRecipe* recipe = argc == 2 ? cherepakha::FindDrawing(argv[1]) : nullptr;
+  if (recipe == nullptr) {
     std::fprintf(stderr, "usage: WriteDrawing Plant|Dragon|Koch\n");
     return 2;
   }
-  const std::string commands = cherepakha::Expand(spec->System, spec->Iterations);
+  const std::string commands = cherepakha::Expand(recipe->System, recipe->Iterations);
   std::fwrite(commands.data(), 1, commands.size(), stdout);
-  std::fprintf(stderr, "%s: %zu commands, step %g, angle %g\n", spec->Name, commands.size(),
-               spec->Step, spec->Angle);
+  std::fprintf(stderr, "%s: %zu commands, step %g, angle %g\n", recipe->Name, commands.size(),
+               recipe->Step, recipe->Angle);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

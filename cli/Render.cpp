@@ -9,14 +9,10 @@ namespace {
 
 std::string& FieldText(FieldTexts& fields, Field field) {
   switch (field) {
-    case Field::Ahead:
-      return fields.Ahead;
-    case Field::Right:
-      return fields.Right;
-    case Field::Loop:
-      return fields.Loop;
-    case Field::Algo:
-      return fields.Algo;
+    case Field::Ahead: return fields.Ahead;
+    case Field::Right: return fields.Right;
+    case Field::Loop: return fields.Loop;
+    case Field::Algo: return fields.Algo;
   }
   return fields.Algo;
 }

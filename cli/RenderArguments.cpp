@@ -139,12 +139,8 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
       case OptionKind::Type:
         request.Actions.push_back(TypeText{option->Target, std::string(value)});
         break;
-      case OptionKind::TypeFile:
-        request.Actions.push_back(TypeFile{std::string(value)});
-        break;
-      case OptionKind::Output:
-        request.OutputPath = std::string(value);
-        break;
+      case OptionKind::TypeFile: request.Actions.push_back(TypeFile{std::string(value)}); break;
+      case OptionKind::Output: request.OutputPath = std::string(value); break;
       case OptionKind::Client: {
         const std::optional<ClientSize> client = ParseClientSize(value);
         if (!client) {
@@ -155,8 +151,7 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
         break;
       }
       case OptionKind::Help:
-      case OptionKind::Version:
-        break;
+      case OptionKind::Version: break;
     }
   }
   return parsed;

@@ -50,8 +50,8 @@ std::string ExponentForm(bool negative, Decimal decimal) {
     ++exponent;
   }
   char text[24];
-  std::snprintf(text, sizeof text, "%c%c.%cE+%04d", negative ? '-' : ' ', mantissa[0],
-                mantissa[1], exponent);
+  std::snprintf(text, sizeof text, "%c%c.%cE+%04d", negative ? '-' : ' ', mantissa[0], mantissa[1],
+                exponent);
   return text;
 }
 

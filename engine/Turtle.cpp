@@ -7,7 +7,9 @@ namespace {
 
 constexpr Extended kOrigin = kSurfaceSize / 2;
 
-Extended Radians(double degrees) { return Extended(degrees) * kPi / 180; }
+Extended Radians(double degrees) {
+  return Extended(degrees) * kPi / 180;
+}
 
 // The pixel of a position; throws FloatError(Invalid) when it lies outside the
 // 64-bit range. The row is rounded first; both fail the same way, so the
@@ -20,7 +22,9 @@ PixelPoint PixelOf(const TTurtleState& state) {
 
 }  // namespace
 
-Turtle::Turtle() { Surface_.MoveTo({kSurfaceSize / 2, kSurfaceSize / 2}); }
+Turtle::Turtle() {
+  Surface_.MoveTo({kSurfaceSize / 2, kSurfaceSize / 2});
+}
 
 void Turtle::Reset(ClientSize client) {
   Surface_.SetBrushColor(kWhite);

@@ -7,9 +7,13 @@
 
 namespace cherepakha {
 
-Form::Form(ClientSize client) : Client_(client) { FormCreate(); }
+Form::Form(ClientSize client) : Client_(client) {
+  FormCreate();
+}
 
-void Form::FormCreate() { Turtle_.Reset(Client_); }
+void Form::FormCreate() {
+  Turtle_.Reset(Client_);
+}
 
 void Form::Button1Click() {
   const RealRead step = ReadReal(Fields.Ahead);

@@ -29,10 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t take = std::min(length, size - at);
     const std::string text(reinterpret_cast<const char*>(data + at), take);
     switch (op % 9) {
-      case 0: form.Fields.Ahead = text; at += take; break;
-      case 1: form.Fields.Right = text; at += take; break;
-      case 2: form.Fields.Loop = text.substr(0, kMaxLoopText); at += take; break;
-      case 3: form.Fields.Algo = text; at += take; break;
+      case 0:
+        form.Fields.Ahead = text;
+        at += take;
+        break;
+      case 1:
+        form.Fields.Right = text;
+        at += take;
+        break;
+      case 2:
+        form.Fields.Loop = text.substr(0, kMaxLoopText);
+        at += take;
+        break;
+      case 3:
+        form.Fields.Algo = text;
+        at += take;
+        break;
       case 4: form.Press(Button::Forward); break;
       case 5: form.Press(Button::Right); break;
       case 6: form.Press(Button::Loop); break;

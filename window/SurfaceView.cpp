@@ -17,7 +17,9 @@ QImage SurfaceView::Image() const {
                 Surface::BytesPerLine(), QImage::Format_RGB32);
 }
 
-void SurfaceView::Freeze() { Frozen_ = Image().copy(); }
+void SurfaceView::Freeze() {
+  Frozen_ = Image().copy();
+}
 
 void SurfaceView::Thaw() {
   Frozen_ = QImage();

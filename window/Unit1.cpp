@@ -233,10 +233,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
       case QEvent::Wheel:
-      case QEvent::Drop:
-        return true;
-      default:
-        break;
+      case QEvent::Drop: return true;
+      default: break;
     }
   }
   return QWidget::eventFilter(watched, event);

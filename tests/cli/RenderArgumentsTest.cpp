@@ -11,30 +11,21 @@ namespace {
 
 const char* FieldName(Field field) {
   switch (field) {
-    case Field::Ahead:
-      return "ahead";
-    case Field::Right:
-      return "right";
-    case Field::Loop:
-      return "loop";
-    case Field::Algo:
-      return "algo";
+    case Field::Ahead: return "ahead";
+    case Field::Right: return "right";
+    case Field::Loop: return "loop";
+    case Field::Algo: return "algo";
   }
   return "?";
 }
 
 const char* ButtonWord(Button button) {
   switch (button) {
-    case Button::Forward:
-      return "forward";
-    case Button::Right:
-      return "right";
-    case Button::Loop:
-      return "loop";
-    case Button::Clear:
-      return "clear";
-    case Button::Run:
-      return "run";
+    case Button::Forward: return "forward";
+    case Button::Right: return "right";
+    case Button::Loop: return "loop";
+    case Button::Clear: return "clear";
+    case Button::Run: return "run";
   }
   return "?";
 }

@@ -7,7 +7,9 @@
 namespace cherepakha {
 namespace {
 
-Extended Radians(Extended degrees) { return degrees * kPi / 180; }
+Extended Radians(Extended degrees) {
+  return degrees * kPi / 180;
+}
 
 TEST(ExtendedTest, PiIsTheExtendedConstantJustAbovePi) {
   EXPECT_EQ(kPi, 0xc.90fdaa22168c235p-2L);
@@ -51,8 +53,8 @@ TEST(ExtendedTest, RoundToInt64TiesToEvenAndRaisesOutsideTheRange) {
   const struct {
     Extended Value;
     int64_t Expected;
-  } rows[] = {{2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {-3.5L, -4}, {0.5L, 0}, {202.5L, 202},
-              {-0x1p63L, INT64_MIN}, {0x1p63L - 1, INT64_MAX}};
+  } rows[] = {{2.5L, 2}, {3.5L, 4},     {-2.5L, -2},           {-3.5L, -4},
+              {0.5L, 0}, {202.5L, 202}, {-0x1p63L, INT64_MIN}, {0x1p63L - 1, INT64_MAX}};
   for (const auto& row : rows) EXPECT_EQ(RoundToInt64(row.Value), row.Expected) << row.Value;
   // 2^63 - 0.5 lies below 2^63 but rounds (to even) up to it.
   for (const Extended outside : {0x1p63L, 0x1p63L - 0.5L, -0x1p63L - 1, 1e308L}) {

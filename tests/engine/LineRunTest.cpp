@@ -1,5 +1,5 @@
-#include "LineRun.h"
 #include "LineReference.h"
+#include "LineRun.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +89,9 @@ int64_t RandomCoordinate(std::mt19937_64& random) {
     case 1: return static_cast<int64_t>(random() % 2001) - 1000;
     case 2: return static_cast<int64_t>(random() % 2000001) - 1000000;
     case 3: return static_cast<int64_t>(random());
-    default: return random() % 2 ? INT64_MAX - static_cast<int64_t>(random() % 3)
-                                  : INT64_MIN + static_cast<int64_t>(random() % 3);
+    default:
+      return random() % 2 ? INT64_MAX - static_cast<int64_t>(random() % 3)
+                          : INT64_MIN + static_cast<int64_t>(random() % 3);
   }
 }
 

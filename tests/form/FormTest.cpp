@@ -101,8 +101,8 @@ TEST_F(FormTest, RefusalAfterAMoveKeepsTheMovesPanels) {
   form.Press(Button::Forward);
   form.Fields.Ahead = "1,5";
   form.Press(Button::Forward);
-  EXPECT_EQ(form.Panels(), (PanelTexts{"X= 10", "Y=  0", "D=  0", "Перо опущено",
-                                       "Не могу идти вперед"}));
+  EXPECT_EQ(form.Panels(),
+            (PanelTexts{"X= 10", "Y=  0", "D=  0", "Перо опущено", "Не могу идти вперед"}));
   form.Fields.Right = "0";
   form.Press(Button::Right);
   EXPECT_EQ(form.Panels()[kActivityPanel], "") << "the next turn empties the refusal";

@@ -584,8 +584,8 @@ TEST_P(WindowLongClick, OffersACancelThatKeepsWhatWasDone) {
   EXPECT_FALSE(Form1.Button4->isEnabled());
   EXPECT_EQ(ShownPanels(), kStartPanels) << "nothing is shown before the work ends";
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.Progress() && Form1.Progress()->isVisible(); },
-                              20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Form1.Progress() && Form1.Progress()->isVisible(); }, 20000));
   QProgressDialog* progress = Form1.Progress();
   if (GetParam() == CancelBy::EscapeKey) {
     progress->activateWindow();
