@@ -36,8 +36,8 @@ void Turtle::Reset(ClientSize client) {
 }
 
 void Turtle::UpdateDirection() {
-  // Compared bit for bit: the sign of a zero heading does not change cos or
-  // sin, but a NaN never equals itself and would defeat the cache.
+  // Compared bit for bit, so that headings of -0 and +0, whose sines differ
+  // in sign, are told apart.
   if (std::bit_cast<uint64_t>(State_.D) == std::bit_cast<uint64_t>(DirectionOf_)) return;
   const Extended r = Radians(State_.D);
   Cos_ = Cos(r);
