@@ -153,7 +153,6 @@ void TForm1::Press(Button button) {
                           QString::fromStdString(ErrorReportText(error.what())));
     return;
   }
-  if (button == Button::Clear) Form_.SetClientSize(CurrentClientSize());
 
   Image1->Freeze();
   FocusBeforeClick_ = QApplication::focusWidget();
