@@ -4,6 +4,7 @@ cherepakha_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libpng-dev
   qt6-base-dev
+  dpkg-dev
 )
 
 install_packages() {
