@@ -3,7 +3,7 @@
 cherepakha_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libpng-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
 )
 
 install_packages() {
