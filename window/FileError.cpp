@@ -1,7 +1,9 @@
 #include "FileError.h"
 
+#include <cerrno>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "Form.h"
@@ -25,6 +27,15 @@ QString FileErrorText(FileTask task, const QString& path, const QString& reason)
 }
 
 QString SystemReason(int error) {
+  // The commonest causes read as Qt's own file errors do (QSaveFile's among
+  // them), translated along with Qt's dialogs.
+  switch (error) {
+    case EACCES: return QCoreApplication::translate("QIODevice", "Permission denied");
+    case ENOENT: return QCoreApplication::translate("QIODevice", "No such file or directory");
+    case ENOSPC: return QCoreApplication::translate("QIODevice", "No space left on device");
+    case EMFILE: return QCoreApplication::translate("QIODevice", "Too many open files");
+    default: break;
+  }
   // strerror speaks the language of the locale that QApplication has set.
   return QString::fromLocal8Bit(std::strerror(error));
 }
