@@ -67,8 +67,11 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(question.Proposed);
     dialog.setDefaultSuffix(FilterSuffix(question.Filters.value(0)));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& f) { dialog.setDefaultSuffix(FilterSuffix(f)); });
+    // A name typed without a suffix takes the type chosen last; a name with
+    // the suffix of the type before is changed by the dialog itself.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
   }
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles().value(0);

@@ -20,14 +20,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "ClickAndWait.h"
@@ -227,6 +230,54 @@ TEST_F(Files, SavedCommandsAreTheFieldsBytesAndReplaceAnOlderFile) {
   PressKeys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(FileContent(path), kCommands);
   EXPECT_EQ(FolderContent(Dir.Path()).size(), 1u) << "a temporary file was left";
+}
+
+// Runs `act` and hands the modal dialog of type T that it opens to `handle`,
+// which must close it. Returns whether such a dialog came.
+template <typename T>
+bool HandleDialogDuring(const std::function<void()>& act, const std::function<void(T&)>& handle) {
+  bool seen = false;
+  QObject guard;
+  std::function<void()> find = [&] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      QTimer::singleShot(0, &guard, find);
+      return;
+    }
+    seen = true;
+    handle(*dialog);
+  };
+  QTimer::singleShot(0, &guard, find);
+  act();
+  return seen;
+}
+
+TEST_F(Files, FileDialogProposesThePictureAndItsNameFollowsTheTypeChosen) {
+  Form1.Files()->Choose = [this](const FileQuestion& question) {
+    return ChooseWithFileDialog(&Form1, question);
+  };
+  ASSERT_TRUE(Form1.Files()->OpenCommandsFrom(Q(Dir.Write("a.txt", "F"))));
+  std::string proposed;
+  std::string chosen;
+  const bool shown = HandleDialogDuring<QFileDialog>(
+      [&] { PressKeys(Qt::Key_S, Qt::ControlModifier); },
+      [&](QFileDialog& dialog) {
+        proposed = dialog.selectedFiles().value(0).toStdString();
+        // The second type, BMP, chosen as a user would; then a name without
+        // a suffix typed.
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (types != nullptr && name != nullptr) {
+          QTest::keyClick(types, Qt::Key_Down);
+          chosen = dialog.selectedFiles().value(0).toStdString();
+          name->setText(QStringLiteral("дракон"));
+        }
+        static_cast<QDialog&>(dialog).accept();  // QFileDialog::accept, as the button does
+      });
+  ASSERT_TRUE(shown) << "no file dialog";
+  EXPECT_EQ(proposed, Dir.File("рисунок.png"));
+  EXPECT_EQ(chosen, Dir.File("рисунок.bmp"));
+  EXPECT_EQ(QImageReader(Q(Dir.File("дракон.bmp"))).format(), "bmp");
 }
 
 TEST_F(Files, DialogClosedWithoutAPathDoesNothing) {
