@@ -223,6 +223,16 @@ TEST_F(Files, OpenedFileIsTheCommandFieldsTextByteForByte) {
   EXPECT_EQ(Asked[1].Proposed, Q(Dir.File("команды.txt")));
 }
 
+// A line edit holds Unicode text, so bytes that are not UTF-8 come back as
+// U+FFFD; enabled once the command field holds bytes.
+TEST_F(Files, DISABLED_BytesThatAreNotUtf8GoInAndOutAsTheyAre) {
+  const std::string bytes = "F+\xff\xfe-F\x80[F]\xd0";
+  ASSERT_TRUE(Form1.Files()->OpenCommandsFrom(Q(Dir.Write("latin1.txt", bytes))));
+  EXPECT_EQ(Form1.AlgoText(), bytes);
+  ASSERT_TRUE(Form1.Files()->SaveCommandsTo(Q(Dir.File("again.txt"))));
+  EXPECT_EQ(FileContent(Dir.File("again.txt")), bytes);
+}
+
 TEST_F(Files, SavedCommandsAreTheFieldsBytesAndReplaceAnOlderFile) {
   Form1.SetAlgoText(kCommands);
   const std::string path = Dir.Write("old.txt", std::string(1000, 'x'));
