@@ -34,7 +34,7 @@
 #include <QUrl>
 
 #include "ClickAndWait.h"
-#include "ErrorBoxWatch.h"
+#include "ModalDialog.h"
 #include "OffscreenApplication.h"
 #include "RenderMain.h"
 #include "StatusBar.h"
@@ -242,26 +242,6 @@ TEST_F(Files, SavedCommandsAreTheFieldsBytesAndReplaceAnOlderFile) {
   EXPECT_EQ(FolderContent(Dir.Path()).size(), 1u) << "a temporary file was left";
 }
 
-// Runs `act` and hands the modal dialog of type T that it opens to `handle`,
-// which must close it. Returns whether such a dialog came.
-template <typename T>
-bool HandleDialogDuring(const std::function<void()>& act, const std::function<void(T&)>& handle) {
-  bool seen = false;
-  QObject guard;
-  std::function<void()> find = [&] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      QTimer::singleShot(0, &guard, find);
-      return;
-    }
-    seen = true;
-    handle(*dialog);
-  };
-  QTimer::singleShot(0, &guard, find);
-  act();
-  return seen;
-}
-
 TEST_F(Files, FileDialogProposesThePictureAndItsNameFollowsTheTypeChosen) {
   Form1.Files()->Choose = [this](const FileQuestion& question) {
     return ChooseWithFileDialog(&Form1, question);
@@ -269,7 +249,7 @@ TEST_F(Files, FileDialogProposesThePictureAndItsNameFollowsTheTypeChosen) {
   ASSERT_TRUE(Form1.Files()->OpenCommandsFrom(Q(Dir.Write("a.txt", "F"))));
   std::string proposed;
   std::string chosen;
-  const bool shown = HandleDialogDuring<QFileDialog>(
+  const bool shown = HandleModalDuring<QFileDialog>(
       [&] { PressKeys(Qt::Key_S, Qt::ControlModifier); },
       [&](QFileDialog& dialog) {
         proposed = dialog.selectedFiles().value(0).toStdString();
@@ -540,13 +520,13 @@ TEST_F(Files, FileBeingReplacedSurvivesASaveThatFails) {
 
   const std::pair<const std::string*, Qt::KeyboardModifiers> saves[] = {
       {&picture, Qt::ControlModifier}, {&commands, Qt::ControlModifier | Qt::ShiftModifier}};
-  for (const auto& [path, modifiers] : saves) {
-    SCOPED_TRACE(*path);
-    Answer = Q(*path);
+  for (const auto& save : saves) {
+    SCOPED_TRACE(*save.first);
+    Answer = Q(*save.first);
     SeenBox box;
     {
       const FileSizeLimit full(64);
-      box = CloseErrorBoxDuring([&] { PressKeys(Qt::Key_S, modifiers); });
+      box = CloseErrorBoxDuring([&] { PressKeys(Qt::Key_S, save.second); });
     }
     ASSERT_TRUE(box.Shown);
     EXPECT_NE(box.Text.find(std::strerror(EFBIG)), std::string::npos) << box.Text;
