@@ -27,6 +27,8 @@
 namespace cherepakha {
 namespace {
 
+// An action of the window with its shortcut, shown on the surface's context
+// menu as well.
 QAction* NewAction(const QString& text, const QKeySequence& shortcut, TForm1& window) {
   auto* action = new QAction(text, &window);
   action->setShortcut(shortcut);

@@ -65,6 +65,7 @@ std::map<std::string, std::string> FolderContent(const std::string& folder) {
   return content;
 }
 
+// UTF-8 bytes as a QString.
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
