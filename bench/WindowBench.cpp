@@ -1,21 +1,30 @@
 // Times a click on "Выполнить" in the real window with a million commands in
 // the command field: from the click to the outcome shown, with the field
-// focused as it is right after a paste. Needs somewhere to show the window:
+// focused as it is right after a paste. Also opening the dragon drawing's
+// 16.8 MB command file into the command field, from the call to the field
+// painted, beside reading the same file alone. Needs somewhere to show the
+// window:
 //
 //   xvfb-run -a build-bench/bench/WindowBench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/WindowBench
 //
-// After the timed loop the panels are checked against the same fields run on
-// a form without a window.
+// After the timed loops the panels are checked against the same fields run on
+// a form without a window, and the field (or the read) against the file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
+#include "Drawings.h"
+#include "FileActions.h"
+#include "FileBytes.h"
 #include "Form.h"
 #include "StatusBar.h"
 #include "Unit1.h"
@@ -81,6 +90,66 @@ void WindowRunClick(benchmark::State& state) {
 }
 
 BENCHMARK(WindowRunClick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The dragon's command string, written once to a temporary file.
+struct DragonFile {
+  DragonFile() {
+    const DrawingRecipe* dragon = FindDrawing("Dragon");
+    Commands = Expand(dragon->System, dragon->Iterations);
+    Path = (std::filesystem::temp_directory_path() / "cherepakha-dragon-bench.txt").string();
+    std::ofstream(Path, std::ios::binary)
+        .write(Commands.data(), static_cast<std::streamsize>(Commands.size()));
+  }
+  ~DragonFile() { std::remove(Path.c_str()); }
+
+  std::string Commands;
+  std::string Path;
+};
+
+const DragonFile& Dragon() {
+  static const DragonFile file;
+  return file;
+}
+
+void ReadCommandFileAlone(benchmark::State& state) {
+  const DragonFile& dragon = Dragon();
+  FileBytes read;
+  for (auto _ : state) {
+    read = ReadFileBytes(QString::fromStdString(dragon.Path));
+    benchmark::DoNotOptimize(read.Bytes.data());
+  }
+  if (read.Reason || read.Bytes != dragon.Commands) state.SkipWithError("the read went wrong");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(dragon.Commands.size()));
+}
+
+void OpenCommandFileInWindow(benchmark::State& state) {
+  const DragonFile& dragon = Dragon();
+  TForm1 window;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    state.SkipWithError("the window was never shown");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.SetAlgoText({});
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    if (!window.Files()->OpenCommandsFrom(QString::fromStdString(dragon.Path))) {
+      state.SkipWithError("the file was not opened");
+      return;
+    }
+    // The field painted with its new text.
+    window.Algo->repaint();
+    QApplication::processEvents();
+  }
+  if (window.AlgoText() != dragon.Commands) state.SkipWithError("the field holds something else");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(dragon.Commands.size()));
+}
+
+BENCHMARK(ReadCommandFileAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(OpenCommandFileInWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 }  // namespace cherepakha

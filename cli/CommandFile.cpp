@@ -1,47 +1,15 @@
 #include "CommandFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "RenderArguments.h"
+#include "WholeFile.h"
 
 namespace cherepakha {
-namespace {
-
-// The step by which a text of unknown size grows, and the room kept free for
-// the next read.
-constexpr std::size_t kReadChunk = std::size_t{1} << 16;
-
-// Reads `fd` to its end into `text`, which is sized `expected` bytes first.
-// A file that grows meanwhile is read on; one that shrinks is cut where it
-// ended. Returns errno on failure, 0 at the end of the file.
-int ReadToEnd(int fd, std::size_t expected, std::string& text) {
-  text.resize(expected);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == text.size()) {
-      // Doubling keeps the copying of a stream of unknown size below its
-      // length in total.
-      text.resize(text.size() + std::max(kReadChunk, text.size()));
-    }
-    const ssize_t got = read(fd, text.data() + filled, text.size() - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  text.resize(filled);
-  return 0;
-}
-
-}  // namespace
 
 CommandFileText ReadCommandFile(const std::string& path) {
   CommandFileText result;
@@ -49,12 +17,7 @@ CommandFileText ReadCommandFile(const std::string& path) {
   const int fd = fromInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   int error = fd < 0 ? errno : 0;
   if (error == 0) {
-    struct stat info {};
-    const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    // One byte beyond the size lets the read that finds the end fit without
-    // growing the string.
-    const std::size_t expected = sized ? static_cast<std::size_t>(info.st_size) + 1 : kReadChunk;
-    error = ReadToEnd(fd, expected, result.Text);
+    error = ReadWholeFile(fd, result.Text);
     if (!fromInput) close(fd);
   }
   if (error != 0) {

@@ -2,7 +2,7 @@
 # asking apt only for those that are missing.
 cherepakha_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libgtest-dev libbenchmark-dev libpng-dev
+  libgtest-dev libbenchmark-dev libpng-dev qt6-translations-l10n
   qt6-base-dev
   dpkg-dev
 )

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "BackgroundClick.h"
+#include "FileActions.h"
 #include "StatusBar.h"
 #include "SurfaceView.h"
 
@@ -127,6 +128,8 @@ TForm1::TForm1(QWidget* parent)
   ProgressTimer_.setInterval(kProgressTickMs);
   connect(&ProgressTimer_, &QTimer::timeout, this, &TForm1::ShowProgress);
 
+  Files_ = new FileActions(*this);
+
   // The form has reset the turtle and the surface on its creation.
   ShowStatus();
 }
@@ -219,6 +222,7 @@ void TForm1::SetInputEnabled(bool enabled) {
   for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) {
     button->setEnabled(enabled);
   }
+  Files_->SetEnabled(enabled);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -244,6 +248,14 @@ void TForm1::ShowStatus() {
   for (int i = 0; i < kPanelCount; ++i) {
     StatusBar1->SetPanelText(i, QString::fromStdString(panels[static_cast<std::size_t>(i)]));
   }
+}
+
+std::string TForm1::AlgoText() const {
+  return Utf8(Algo);
+}
+
+void TForm1::SetAlgoText(std::string bytes) {
+  Algo->setText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 ClientSize TForm1::CurrentClientSize() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -16,6 +17,7 @@ class QPushButton;
 namespace cherepakha {
 
 class BackgroundClick;
+class FileActions;
 class StatusBar;
 class SurfaceView;
 
@@ -53,6 +55,13 @@ class TForm1 : public QWidget {
   bool Busy() const { return Click_ != nullptr; }
   // The progress dialog of a long click, while it is shown.
   QProgressDialog* Progress() const { return Progress_; }
+
+  // The command field's text as bytes, and replacing it whole with `bytes`.
+  std::string AlgoText() const;
+  void SetAlgoText(std::string bytes);
+
+  // Saving and copying the picture, opening and saving command files.
+  FileActions* Files() const { return Files_; }
 
   // The controls, by their names in the form's layout; the window owns them.
   StatusBar* const StatusBar1;
@@ -93,6 +102,7 @@ class TForm1 : public QWidget {
   QTimer ProgressTimer_;
   QProgressDialog* Progress_ = nullptr;
   QPointer<QWidget> FocusBeforeClick_;
+  FileActions* Files_ = nullptr;
 };
 
 }  // namespace cherepakha

@@ -1,10 +1,18 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
+#include "CommandLine.h"
 #include "Display.h"
+#include "FileActions.h"
 #include "Unit1.h"
 
 namespace {
@@ -29,9 +37,20 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
   HeldMessages.append(qFormatLogMessage(type, context, message));
 }
 
+// The arguments after the program name.
+cherepakha::StartRequest ParseArguments(int argc, char* argv[]) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  return cherepakha::ParseStartArguments(args);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // --help and --version answer without a display. Qt's own options are
+  // still among the arguments here, so other answers wait until they are out.
+  const cherepakha::StartRequest early = ParseArguments(argc, argv);
+  if (early.Mode != cherepakha::StartMode::Window) return *cherepakha::AnswerWithoutWindow(early);
+
   // Without a display Qt would end with a crash report; say plainly what is
   // missing instead.
   if (const auto message =
@@ -45,10 +64,21 @@ int main(int argc, char* argv[]) {
   qInstallMessageHandler(nullptr);
   for (const QString& message : HeldMessages) std::fprintf(stderr, "%s\n", qPrintable(message));
 
+  // QApplication has taken its own options out of argv.
+  const cherepakha::StartRequest request = ParseArguments(argc, argv);
+  if (const std::optional<int> status = cherepakha::AnswerWithoutWindow(request)) return *status;
+
   QApplication::setApplicationName(QStringLiteral("cherepakha"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cherepakha"));
+  // The window speaks Russian, and so do Qt's dialogs and their buttons.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTexts);
+  }
 
   cherepakha::TForm1 form1;
   form1.show();
+  if (request.File) form1.Files()->OpenAfterStart(QFile::decodeName(request.File->c_str()));
   return QApplication::exec();
 }

@@ -1,0 +1,89 @@
+#include "CommandLine.h"
+
+#include <cstdio>
+
+namespace cherepakha {
+namespace {
+
+constexpr int kExitUsage = 2;
+
+StartRequest Usage(std::string message) {
+  StartRequest request;
+  request.UsageError = std::move(message);
+  return request;
+}
+
+// An argument as a usage error quotes it, on one line whatever it holds.
+std::string Quote(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    quoted += byte < 0x20 || byte == 0x7f ? '?' : c;
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+StartRequest ParseStartArguments(std::span<const std::string_view> args) {
+  StartRequest request;
+  bool operandsOnly = false;
+  for (const std::string_view arg : args) {
+    const bool option = !operandsOnly && arg.size() > 1 && arg.starts_with('-');
+    if (option && arg == "--") {
+      operandsOnly = true;
+    } else if (option && (arg == "-h" || arg == "--help")) {
+      return StartRequest{StartMode::Help, std::nullopt, std::nullopt};
+    } else if (option && arg == "--version") {
+      return StartRequest{StartMode::Version, std::nullopt, std::nullopt};
+    } else if (option) {
+      return Usage("unknown option " + Quote(arg));
+    } else if (request.File) {
+      return Usage("one command file at most, not also " + Quote(arg));
+    } else {
+      request.File = std::string(arg);
+    }
+  }
+  return request;
+}
+
+std::string StartUsageText() {
+  return R"(Usage: cherepakha [OPTION]... [FILE]
+Opens the turtle-graphics window. With FILE, the command field (beside
+"Выполнить") starts with FILE's bytes as they are; a FILE that cannot be read
+is reported in the window, which starts with the field empty.
+
+  -h, --help     print this help and exit
+  --version      print the version and exit
+  --             take what follows as FILE, even when it starts with '-'
+Qt's own options, such as -platform offscreen, are accepted as well.
+
+In the window (also on the drawing's context menu):
+  Ctrl+S         save the picture as PNG or BMP ("Сохранить рисунок…")
+  Ctrl+Shift+C   copy the picture to the clipboard ("Копировать рисунок")
+  Ctrl+O         open a command file ("Открыть команды…"); dropping a file on
+                 the window outside the fields does the same
+  Ctrl+Shift+S   save the command string ("Сохранить команды…")
+
+Exit status: 0; 2 for a usage error.
+)";
+}
+
+std::string StartVersionText() {
+  return std::string("cherepakha ") + CHEREPAKHA_VERSION;
+}
+
+std::optional<int> AnswerWithoutWindow(const StartRequest& request) {
+  if (request.UsageError) {
+    std::fprintf(stderr, "cherepakha: %s; see 'cherepakha --help'\n", request.UsageError->c_str());
+    return kExitUsage;
+  }
+  switch (request.Mode) {
+    case StartMode::Help: std::fputs(StartUsageText().c_str(), stdout); return 0;
+    case StartMode::Version: std::printf("%s\n", StartVersionText().c_str()); return 0;
+    case StartMode::Window: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,229 @@
+#include "FileActions.h"
+
+#include <new>
+#include <string>
+#include <utility>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "AtomicSave.h"
+#include "FileBytes.h"
+#include "PictureFile.h"
+#include "SurfaceView.h"
+#include "Unit1.h"
+
+namespace cherepakha {
+namespace {
+
+// An action of the window with its shortcut, shown on the surface's context
+// menu as well.
+QAction* NewAction(const QString& text, const QKeySequence& shortcut, TForm1& window) {
+  auto* action = new QAction(text, &window);
+  action->setShortcut(shortcut);
+  // The shortcut works wherever the focus is in the window; the surface shows
+  // the action on its context menu.
+  action->setShortcutContext(Qt::WindowShortcut);
+  window.addAction(action);
+  window.Image1->addAction(action);
+  return action;
+}
+
+const QStringList kPictureFilters = {QStringLiteral("Рисунок PNG (*.png)"),
+                                     QStringLiteral("Рисунок BMP (*.bmp)")};
+const QStringList kCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"),
+                                     QStringLiteral("Все файлы (*)")};
+
+// The suffix that a filter such as "Рисунок PNG (*.png)" gives a name typed
+// without one; none for "(*)".
+QString FilterSuffix(const QString& filter) {
+  const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
+  if (dot < 0) return {};
+  QString suffix = filter.mid(dot + 2);
+  suffix.chop(1);  // the closing parenthesis
+  return suffix;
+}
+
+}  // namespace
+
+QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question) {
+  QFileDialog dialog(parent, question.Caption);
+  dialog.setNameFilters(question.Filters);
+  if (question.Task == FileTask::OpenCommands) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(question.Proposed);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(question.Proposed);
+    dialog.setDefaultSuffix(FilterSuffix(question.Filters.value(0)));
+    // A name typed without a suffix takes the type chosen last; a name with
+    // the suffix of the type before is changed by the dialog itself.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
+  }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
+FileActions::FileActions(TForm1& window)
+    : QObject(&window),
+      Choose([&window](const FileQuestion& question) {
+        return ChooseWithFileDialog(&window, question);
+      }),
+      SavePictureAction(NewAction(QStringLiteral("Сохранить рисунок…"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_S), window)),
+      CopyPictureAction(NewAction(QStringLiteral("Копировать рисунок"),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window)),
+      OpenCommandsAction(NewAction(QStringLiteral("Открыть команды…"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_O), window)),
+      SaveCommandsAction(NewAction(QStringLiteral("Сохранить команды…"),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window)),
+      Window_(window),
+      LastFolder_(QDir::currentPath()) {
+  // The pictures first, then the commands, as the menu shows them.
+  auto* separator = new QAction(&window);
+  separator->setSeparator(true);
+  window.Image1->insertAction(OpenCommandsAction, separator);
+  window.Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+  connect(SavePictureAction, &QAction::triggered, this, [this] {
+    const QString path = Ask(FileTask::SavePicture, QStringLiteral("Сохранить рисунок"),
+                             QStringLiteral("рисунок.png"), kPictureFilters);
+    if (!path.isEmpty()) SavePictureTo(path);
+  });
+  connect(CopyPictureAction, &QAction::triggered, this, &FileActions::CopyPicture);
+  connect(OpenCommandsAction, &QAction::triggered, this, [this] {
+    const QString path =
+        Ask(FileTask::OpenCommands, QStringLiteral("Открыть команды"), {}, kCommandFilters);
+    if (!path.isEmpty()) OpenCommandsFrom(path);
+  });
+  connect(SaveCommandsAction, &QAction::triggered, this, [this] {
+    const QString path = Ask(FileTask::SaveCommands, QStringLiteral("Сохранить команды"),
+                             QStringLiteral("команды.txt"), kCommandFilters);
+    if (!path.isEmpty()) SaveCommandsTo(path);
+  });
+
+  // Drops reach the window from every control that takes none itself: the
+  // surface, the buttons, the status bars. The fields take text as fields do.
+  window.setAcceptDrops(true);
+  window.installEventFilter(this);
+}
+
+void FileActions::SetEnabled(bool enabled) {
+  Enabled_ = enabled;
+  for (QAction* action :
+       {SavePictureAction, CopyPictureAction, OpenCommandsAction, SaveCommandsAction}) {
+    action->setEnabled(enabled);
+  }
+}
+
+QString FileActions::Ask(FileTask task, const QString& caption, const QString& proposedName,
+                         const QStringList& filters) {
+  const QString proposed =
+      proposedName.isEmpty() ? LastFolder_ : QDir(LastFolder_).filePath(proposedName);
+  const QString path = Choose(FileQuestion{task, caption, proposed, filters});
+  if (!path.isEmpty()) LastFolder_ = QFileInfo(path).absolutePath();
+  return path;
+}
+
+bool FileActions::SavePictureTo(const QString& path) {
+  // The surface is read here, on the window's thread, while no click works.
+  if (const std::optional<QString> reason = SavePicture(Window_.Image1->Image(), path)) {
+    ShowFailure(FileTask::SavePicture, path, *reason);
+    return false;
+  }
+  return true;
+}
+
+void FileActions::CopyPicture() {
+  // A copy: the clipboard keeps its image while the surface goes on changing.
+  QGuiApplication::clipboard()->setImage(Window_.Image1->Image().copy());
+}
+
+bool FileActions::OpenCommandsFrom(const QString& path) {
+  LastFolder_ = QFileInfo(path).absolutePath();
+  FileBytes file = ReadFileBytes(path);
+  if (!file.Reason) {
+    // The field's own copy of a long text may not fit either; it is made
+    // before the field is touched, so the field keeps its text then.
+    try {
+      Window_.SetAlgoText(std::move(file.Bytes));
+      return true;
+    } catch (const std::bad_alloc&) {
+      file.Reason = OutOfMemoryReason();
+    }
+  }
+  ShowFailure(FileTask::OpenCommands, path, *file.Reason);
+  return false;
+}
+
+bool FileActions::SaveCommandsTo(const QString& path) {
+  // A copy of the field's text: it may be changed while the box is up.
+  const std::string bytes = Window_.AlgoText();
+  const std::optional<QString> reason = SaveAtomically(path, bytes);
+  if (reason) ShowFailure(FileTask::SaveCommands, path, *reason);
+  return !reason;
+}
+
+void FileActions::OpenAfterStart(const QString& path) {
+  QTimer::singleShot(0, this, [this, path] { OpenCommandsFrom(path); });
+}
+
+void FileActions::ShowFailure(FileTask task, const QString& path, const QString& reason) {
+  QMessageBox::critical(&Window_, QString::fromUtf8(kApplicationTitle),
+                        FileErrorText(task, path, reason));
+}
+
+std::optional<QString> FileActions::DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+  return urls.front().toLocalFile();
+}
+
+bool FileActions::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (Enabled_ && DroppedFile(drag->mimeData())) {
+        drag->acceptProposedAction();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const std::optional<QString> path = Enabled_ ? DroppedFile(drop->mimeData()) : std::nullopt;
+      if (!path) {
+        drop->ignore();
+        return true;
+      }
+      drop->acceptProposedAction();
+      // The source of the drag waits until the drop returns; the file is
+      // opened, and a failure shown, once it has.
+      QTimer::singleShot(0, this, [this, file = *path] {
+        if (Enabled_) OpenCommandsFrom(file);
+      });
+      return true;
+    }
+    default: return QObject::eventFilter(watched, event);
+  }
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "FileError.h"
+
+class QAction;
+class QMimeData;
+
+namespace cherepakha {
+
+class TForm1;
+
+// What a file dialog asks the user.
+struct FileQuestion {
+  FileTask Task;
+  QString Caption;      // "Сохранить рисунок"
+  QString Proposed;     // the folder to open in; for a save, the proposed file in it
+  QStringList Filters;  // "Рисунок PNG (*.png)", the first one chosen
+};
+
+// Asks the user for a file's path; an empty path when they changed their mind.
+using ChooseFile = std::function<QString(const FileQuestion& question)>;
+
+// Asks with Qt's file dialog, modal over `parent`.
+QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
+
+// The picture out of the window and command files into it: saving the surface
+// as PNG or BMP, copying it to the clipboard, opening a command file into the
+// command field and saving the command string. Each is an action with a
+// shortcut anywhere in the window and an entry on the surface's context menu;
+// a file dropped on the window outside the fields is opened.
+//
+// Files are written atomically. Every failure is shown in the window's error
+// box with the system's reason and leaves the surface, the status and the
+// fields as they were. While a click works the actions are disabled and drops
+// are refused, as the buttons are.
+class FileActions : public QObject {
+ public:
+  // Adds the actions to `window` and its surface and listens for drops on it.
+  explicit FileActions(TForm1& window);
+
+  // Chooses the files; tests replace it to answer without a modal dialog.
+  ChooseFile Choose;
+
+  QAction* const SavePictureAction;   // Ctrl+S, "Сохранить рисунок…"
+  QAction* const CopyPictureAction;   // Ctrl+Shift+C, "Копировать рисунок"
+  QAction* const OpenCommandsAction;  // Ctrl+O, "Открыть команды…"
+  QAction* const SaveCommandsAction;  // Ctrl+Shift+S, "Сохранить команды…"
+
+  // Enables or disables all four actions; a disabled window refuses drops.
+  void SetEnabled(bool enabled);
+
+  // The tasks with a path already chosen; each shows its failure in the error
+  // box and returns whether it succeeded.
+  bool SavePictureTo(const QString& path);
+  bool OpenCommandsFrom(const QString& path);
+  bool SaveCommandsTo(const QString& path);
+  void CopyPicture();
+
+  // Opens `path` into the command field once the window's event loop runs, so
+  // that a failure is shown over the window that has started.
+  void OpenAfterStart(const QString& path);
+
+  // The folder the dialogs open in: the last one used.
+  const QString& LastFolder() const { return LastFolder_; }
+
+  // The one local file that `data` carries, if that is what it carries.
+  static std::optional<QString> DroppedFile(const QMimeData* data);
+
+ protected:
+  // Hears the window's drag and drop events.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Asks for a path with Choose and remembers its folder; empty if none.
+  QString Ask(FileTask task, const QString& caption, const QString& proposedName,
+              const QStringList& filters);
+  void ShowFailure(FileTask task, const QString& path, const QString& reason);
+
+  TForm1& Window_;
+  QString LastFolder_;
+  bool Enabled_ = true;
+};
+
+}  // namespace cherepakha

@@ -1,0 +1,39 @@
+#include "FileBytes.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+
+#include <QFile>
+
+#include "FileError.h"
+#include "WholeFile.h"
+
+namespace cherepakha {
+
+FileBytes ReadFileBytes(const QString& path) {
+  FileBytes result;
+  const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.Reason = SystemReason(errno);
+    return result;
+  }
+  try {
+    if (const int error = ReadWholeFile(fd, result.Bytes); error != 0) {
+      result.Reason = SystemReason(error);
+    }
+  } catch (const std::bad_alloc&) {
+    result.Reason = OutOfMemoryReason();
+  } catch (const std::length_error&) {
+    result.Reason = OutOfMemoryReason();
+  }
+  close(fd);
+  // Half a file is no command string: nothing is kept on failure.
+  if (result.Reason) std::string().swap(result.Bytes);
+  return result;
+}
+
+}  // namespace cherepakha

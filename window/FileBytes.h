@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QString>
+
+namespace cherepakha {
+
+// A file's bytes, or why they could not be read.
+struct FileBytes {
+  std::string Bytes;
+  std::optional<QString> Reason;  // "No such file or directory"
+};
+
+// Reads the whole file at `path` as bytes, sized first and read in one go. On
+// failure Bytes is empty and Reason holds the system's reason, or
+// OutOfMemoryReason() when the bytes do not fit in memory.
+FileBytes ReadFileBytes(const QString& path);
+
+}  // namespace cherepakha
