@@ -1,0 +1,148 @@
+#include "LSystemWalk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace cherepakha {
+namespace {
+
+constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+  uint64_t sum = 0;
+  return __builtin_add_overflow(a, b, &sum) ? kSaturated : sum;
+}
+
+uint64_t SaturatingMultiply(uint64_t a, uint64_t b) {
+  uint64_t product = 0;
+  return __builtin_mul_overflow(a, b, &product) ? kSaturated : product;
+}
+
+// How many times each byte occurs in `text`, as (byte, count) pairs.
+std::vector<std::pair<unsigned char, uint64_t>> ByteCounts(const std::string& text) {
+  std::array<uint64_t, 256> counts{};
+  for (const char c : text) ++counts[static_cast<unsigned char>(c)];
+  std::vector<std::pair<unsigned char, uint64_t>> pairs;
+  for (std::size_t byte = 0; byte < counts.size(); ++byte) {
+    if (counts[byte] != 0) pairs.emplace_back(static_cast<unsigned char>(byte), counts[byte]);
+  }
+  return pairs;
+}
+
+// The rule each byte is rewritten by, nullptr for none; the last rule for a
+// byte counts.
+std::array<const std::string*, 256> RuleTable(const LSystem& system) {
+  std::array<const std::string*, 256> rules{};
+  for (const LSystemRule& rule : system.Rules) {
+    rules[static_cast<unsigned char>(rule.Symbol)] = &rule.Replacement;
+  }
+  return rules;
+}
+
+}  // namespace
+
+uint64_t ExpansionLength(const LSystem& system, uint32_t iterations) {
+  const std::array<const std::string*, 256> rules = RuleTable(system);
+  std::vector<std::pair<unsigned char, std::vector<std::pair<unsigned char, uint64_t>>>> rewrites;
+  for (std::size_t byte = 0; byte < rules.size(); ++byte) {
+    if (rules[byte] != nullptr) {
+      rewrites.emplace_back(static_cast<unsigned char>(byte), ByteCounts(*rules[byte]));
+    }
+  }
+
+  // lengths[c] is the length of c's expansion after the rewrites so far.
+  std::array<uint64_t, 256> lengths;
+  lengths.fill(1);
+  for (uint32_t i = 0; i < iterations; ++i) {
+    std::array<uint64_t, 256> next = lengths;
+    for (const auto& [symbol, counts] : rewrites) {
+      uint64_t length = 0;
+      for (const auto& [byte, count] : counts) {
+        length = SaturatingAdd(length, SaturatingMultiply(count, lengths[byte]));
+      }
+      next[symbol] = length;
+    }
+    // Once a rewrite changes no length, none after it can.
+    if (next == lengths) break;
+    lengths = next;
+  }
+
+  uint64_t total = 0;
+  for (const auto& [byte, count] : ByteCounts(system.Axiom)) {
+    total = SaturatingAdd(total, SaturatingMultiply(count, lengths[byte]));
+  }
+  return total;
+}
+
+LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations)
+    : Iterations_(iterations), Rules_(RuleTable(system)) {
+  // A symbol erased by its rule is empty after one rewrite; one whose rule
+  // holds only such symbols, after one more than the slowest of them. Each
+  // round settles at least one more symbol, or none ever will.
+  EmptyAfter_.fill(kNeverEmpty);
+  for (int round = 0; round < 256; ++round) {
+    bool changed = false;
+    for (std::size_t symbol = 0; symbol < Rules_.size(); ++symbol) {
+      const std::string* rule = Rules_[symbol];
+      if (rule == nullptr || EmptyAfter_[symbol] != kNeverEmpty) continue;
+      uint32_t slowest = 0;
+      for (const char c : *rule) {
+        slowest = std::max(slowest, EmptyAfter_[static_cast<unsigned char>(c)]);
+      }
+      if (slowest != kNeverEmpty) {
+        EmptyAfter_[symbol] = slowest + 1;
+        changed = true;
+      }
+    }
+    if (!changed) break;
+  }
+
+  Stack_.reserve(std::size_t{iterations} + 1);
+  Stack_.push_back({system.Axiom.data(), system.Axiom.data() + system.Axiom.size()});
+}
+
+std::size_t LSystemWalk::Next(std::span<char> buffer) {
+  char* out = buffer.data();
+  char* const end = out + buffer.size();
+  while (out != end && !Stack_.empty()) {
+    Frame& top = Stack_.back();
+    if (top.At == top.End) {
+      Stack_.pop_back();
+      continue;
+    }
+    const auto depth = static_cast<uint32_t>(Stack_.size() - 1);
+    if (depth == Iterations_) {
+      // Fully rewritten text is copied as it stands, which is where nearly
+      // all of a long expansion's bytes come from.
+      const auto count = static_cast<std::size_t>(std::min(end - out, top.End - top.At));
+      std::memcpy(out, top.At, count);
+      out += count;
+      top.At += count;
+      continue;
+    }
+    const auto symbol = static_cast<unsigned char>(*top.At++);
+    const std::string* rule = Rules_[symbol];
+    if (rule == nullptr) {
+      *out++ = static_cast<char>(symbol);
+    } else if (Iterations_ - depth < EmptyAfter_[symbol]) {
+      // The room was reserved up front, so `top` and the frames below stay put.
+      Stack_.push_back({rule->data(), rule->data() + rule->size()});
+    }
+  }
+  return static_cast<std::size_t>(out - buffer.data());
+}
+
+std::string Expand(const LSystem& system, uint32_t iterations) {
+  const uint64_t length = ExpansionLength(system, iterations);
+  std::string text;
+  if (length >= text.max_size()) throw std::length_error("the expansion does not fit in memory");
+  text.resize(static_cast<std::size_t>(length));
+  LSystemWalk walk(system, iterations);
+  text.resize(walk.Next(text));
+  return text;
+}
+
+}  // namespace cherepakha
