@@ -9,7 +9,8 @@
 namespace cherepakha {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGXFSZ comes when a write passes the file size limit (ulimit -f).
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
 // Files in flight at once: the image and the saved commands.
 constexpr int kSlots = 4;

@@ -6,9 +6,9 @@
 
 namespace cherepakha {
 
-// What must be undone when SIGINT, SIGTERM or SIGHUP ends the renderer: the
-// temporary files that would otherwise be left behind, and a progress line
-// that would stay on the terminal. The handler does that much and lets the
+// What must be undone when SIGINT, SIGTERM, SIGHUP or SIGXFSZ ends the
+// renderer: the temporary files that would otherwise be left behind, and a
+// progress line that would stay on the terminal. The handler does that much and lets the
 // signal end the process at once, as it would have without one; a signal
 // that was ignored when the renderer started stays ignored.
 

@@ -10,7 +10,7 @@ namespace cherepakha {
 // A file the renderer writes, made so that nothing is lost on the way: it is
 // checked before the work starts, written under a temporary name in the same
 // folder, and renamed over the target only when complete. An interrupt
-// (SIGINT, SIGTERM, SIGHUP), a failure or a file never committed removes the
+// (SIGINT, SIGTERM, SIGHUP, SIGXFSZ), a failure or a file never committed removes the
 // temporary and leaves whatever was at the path byte for byte as it was.
 // A path that is not a regular file (/dev/null, a pipe, a terminal, a link
 // that leads nowhere) is written in place; a link to a file replaces the file.
