@@ -42,34 +42,50 @@ std::array<const std::string*, 256> RuleTable(const LSystem& system) {
   return rules;
 }
 
-}  // namespace
+// The length of each byte's expansion after some number of rewrites.
+using Lengths = std::array<uint64_t, 256>;
 
-uint64_t ExpansionLength(const LSystem& system, uint32_t iterations) {
-  const std::array<const std::string*, 256> rules = RuleTable(system);
-  std::vector<std::pair<unsigned char, std::vector<std::pair<unsigned char, uint64_t>>>> rewrites;
-  for (std::size_t byte = 0; byte < rules.size(); ++byte) {
-    if (rules[byte] != nullptr) {
-      rewrites.emplace_back(static_cast<unsigned char>(byte), ByteCounts(*rules[byte]));
+// The rules as byte counts, to take lengths one rewrite further at a cost
+// that does not grow with the rules' lengths.
+class LengthStep {
+ public:
+  explicit LengthStep(const std::array<const std::string*, 256>& rules) {
+    for (std::size_t byte = 0; byte < rules.size(); ++byte) {
+      if (rules[byte] != nullptr) {
+        Rewrites_.emplace_back(static_cast<unsigned char>(byte), ByteCounts(*rules[byte]));
+      }
     }
   }
 
-  // lengths[c] is the length of c's expansion after the rewrites so far.
-  std::array<uint64_t, 256> lengths;
-  lengths.fill(1);
-  for (uint32_t i = 0; i < iterations; ++i) {
-    std::array<uint64_t, 256> next = lengths;
-    for (const auto& [symbol, counts] : rewrites) {
+  // The lengths one rewrite after `lengths`, none above `cap`.
+  Lengths Next(const Lengths& lengths, uint64_t cap) const {
+    Lengths next = lengths;
+    for (const auto& [symbol, counts] : Rewrites_) {
       uint64_t length = 0;
       for (const auto& [byte, count] : counts) {
         length = SaturatingAdd(length, SaturatingMultiply(count, lengths[byte]));
       }
-      next[symbol] = length;
+      next[symbol] = std::min(length, cap);
     }
+    return next;
+  }
+
+ private:
+  std::vector<std::pair<unsigned char, std::vector<std::pair<unsigned char, uint64_t>>>> Rewrites_;
+};
+
+}  // namespace
+
+uint64_t ExpansionLength(const LSystem& system, uint32_t iterations) {
+  const LengthStep step(RuleTable(system));
+  Lengths lengths;
+  lengths.fill(1);
+  for (uint32_t i = 0; i < iterations; ++i) {
+    const Lengths next = step.Next(lengths, kSaturated);
     // Once a rewrite changes no length, none after it can.
     if (next == lengths) break;
     lengths = next;
   }
-
   uint64_t total = 0;
   for (const auto& [byte, count] : ByteCounts(system.Axiom)) {
     total = SaturatingAdd(total, SaturatingMultiply(count, lengths[byte]));
@@ -78,6 +94,9 @@ uint64_t ExpansionLength(const LSystem& system, uint32_t iterations) {
 }
 
 LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations)
+    : LSystemWalk(system, iterations, Blocks::Made) {}
+
+LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations, Blocks blocks)
     : Iterations_(iterations), Rules_(RuleTable(system)) {
   // A symbol erased by its rule is empty after one rewrite; one whose rule
   // holds only such symbols, after one more than the slowest of them. Each
@@ -100,8 +119,47 @@ LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations)
     if (!changed) break;
   }
 
+  if (blocks == Blocks::Made) MakeBlocks(system);
   Stack_.reserve(std::size_t{iterations} + 1);
-  Stack_.push_back({system.Axiom.data(), system.Axiom.data() + system.Axiom.size()});
+  Stack_.push_back(
+      {system.Axiom.data(), system.Axiom.data() + system.Axiom.size(), iterations == 0});
+}
+
+void LSystemWalk::MakeBlocks(const LSystem& system) {
+  // Copying a block of a kilobyte costs about what one frame does, so the
+  // walk's own work all but vanishes beside the run; 256 of them stay small.
+  constexpr uint64_t kBlockLimit = 1024;
+  // Blocks only save time, so their search stops early on systems whose
+  // lengths wander without settling.
+  constexpr uint32_t kSearchLimit = 4096;
+
+  // A symbol's block is its expansion after the most rewrites that keep it
+  // within the limit, and no more than the walk's own iterations.
+  const LengthStep step(Rules_);
+  Lengths lengths;
+  lengths.fill(1);
+  for (uint32_t rewrites = 1; rewrites <= std::min(Iterations_, kSearchLimit); ++rewrites) {
+    const Lengths next = step.Next(lengths, kBlockLimit + 1);
+    const bool settled = next == lengths;
+    bool fits = false;
+    for (std::size_t symbol = 0; symbol < Rules_.size(); ++symbol) {
+      if (Rules_[symbol] != nullptr && next[symbol] <= kBlockLimit) {
+        // Settled lengths stay as they are for every rewrite after.
+        BlockRewrites_[symbol] = settled ? Iterations_ : rewrites;
+        fits = true;
+      }
+    }
+    if (settled || !fits) break;
+    lengths = next;
+  }
+
+  for (std::size_t symbol = 0; symbol < Rules_.size(); ++symbol) {
+    if (BlockRewrites_[symbol] == 0) continue;
+    const LSystem single{std::string(1, static_cast<char>(symbol)), system.Rules};
+    LSystemWalk walk(single, BlockRewrites_[symbol], Blocks::None);
+    Blocks_[symbol].resize(kBlockLimit);
+    Blocks_[symbol].resize(walk.Next(Blocks_[symbol]));
+  }
 }
 
 std::size_t LSystemWalk::Next(std::span<char> buffer) {
@@ -113,10 +171,8 @@ std::size_t LSystemWalk::Next(std::span<char> buffer) {
       Stack_.pop_back();
       continue;
     }
-    const auto depth = static_cast<uint32_t>(Stack_.size() - 1);
-    if (depth == Iterations_) {
-      // Fully rewritten text is copied as it stands, which is where nearly
-      // all of a long expansion's bytes come from.
+    if (top.Verbatim) {
+      // Nearly all of a long expansion's bytes come from here.
       const auto count = static_cast<std::size_t>(std::min(end - out, top.End - top.At));
       std::memcpy(out, top.At, count);
       out += count;
@@ -125,11 +181,18 @@ std::size_t LSystemWalk::Next(std::span<char> buffer) {
     }
     const auto symbol = static_cast<unsigned char>(*top.At++);
     const std::string* rule = Rules_[symbol];
+    // The rewrites still to be applied to the symbol, 1 or more.
+    const auto rewrites = Iterations_ - static_cast<uint32_t>(Stack_.size() - 1);
+    // The room was reserved up front, so pushing moves no frame.
     if (rule == nullptr) {
       *out++ = static_cast<char>(symbol);
-    } else if (Iterations_ - depth < EmptyAfter_[symbol]) {
-      // The room was reserved up front, so `top` and the frames below stay put.
-      Stack_.push_back({rule->data(), rule->data() + rule->size()});
+    } else if (rewrites >= EmptyAfter_[symbol]) {
+      // It comes to nothing.
+    } else if (rewrites == BlockRewrites_[symbol]) {
+      const std::string& block = Blocks_[symbol];
+      Stack_.push_back({block.data(), block.data() + block.size(), true});
+    } else {
+      Stack_.push_back({rule->data(), rule->data() + rule->size(), rewrites == 1});
     }
   }
   return static_cast<std::size_t>(out - buffer.data());

@@ -68,6 +68,13 @@ const SystemCase kSystems[] = {
     {"a symbol that keeps itself and grows by one", {"X", {{'X', "XF"}}}, 50},
     {"the later of two rules for one symbol counts", {"A", {{'A', "B"}, {'A', "AC"}}}, 2},
     {"bytes beyond ASCII are symbols too", {"\xd0\xa4", {{'\xa4', "-+"}}}, 1},
+    {"two symbols that swap: lengths settle at once, texts do not",
+     {"XYF", {{'X', "Y"}, {'Y', "X"}}},
+     7},
+    {"a rule longer than any copied block",
+     {"AB", {{'A', std::string(3000, 'F') + "A"}, {'B', "+B"}}},
+     2},
+    {"lengths pass a kilobyte mid-walk", {"F", {{'F', "F+G"}, {'G', "F-G"}}}, 13},
     {"a rule for the zero byte", {std::string("F\0F", 3), {{'\0', "+F+"}}}, 2},
 };
 
