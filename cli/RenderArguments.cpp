@@ -277,9 +277,10 @@ Actions run in the order given, after start-up:
   --loop TEXT       type TEXT into the repeat field
   --algo TEXT       type TEXT into the command field
   --algo-file PATH  the command field's text from a file, '-' for standard input
-  --axiom TEXT      the command field's text is the expansion of an L-system
-                    with axiom TEXT, completed by the --rule and --iterations
-                    options that follow it before the next action
+  --axiom TEXT      type into the command field, as --algo would, the
+                    expansion of an L-system with axiom TEXT; the --rule and
+                    --iterations options after it, up to the next action,
+                    complete it
   --rule S=TEXT     each round rewrites the byte S as TEXT; one rule per
                     symbol, and a symbol without a rule stands for itself
   --iterations N    the number of rounds, 0 to 100000 (default 0: the axiom)
@@ -301,9 +302,10 @@ as given even when it starts with '-': --ahead -10 types "-10".
 
 An expansion is never built: a run walks it as it goes, in memory that grows
 with the rounds, not with its length, so billions of commands are fine. The
-dragon curve, 2^24 - 2 commands:
-  cherepakha-render --ahead 0.3 --right 90 --axiom FX --rule X=X+YF+ \
-    --rule Y=-FX-Y --iterations 22 run -o dragon.png
+dragon curve, 2^17 - 2 commands (with --iterations 30, 2^32 - 2 in the same
+memory):
+  cherepakha-render --ahead 1 --right 90 --axiom FX --rule X=X+YF+ \
+    --rule Y=-FX-Y --iterations 15 run -o dragon.png
 
 Files are written under a temporary name in their folder and renamed into
 place when complete: an interrupted or failed render leaves PATH as it was.
