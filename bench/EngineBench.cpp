@@ -298,6 +298,20 @@ const Drawing& Prepare(const DrawingRecipe& recipe) {
   return drawing;
 }
 
+// Fails the benchmark when `figures` differ from `expected` (what `source`
+// left); otherwise reports the drawing's commands and black pixels.
+void ReportDrawing(benchmark::State& state, const Drawing& drawing, const Figures& figures,
+                   const Figures& expected, const std::string& source) {
+  const std::string wrong = Differences(figures, expected);
+  if (!wrong.empty()) {
+    state.SkipWithError(("differs from " + source + ": " + wrong).c_str());
+    return;
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.Commands.size()));
+  state.counters["commands"] = static_cast<double>(drawing.Commands.size());
+  state.counters["black"] = static_cast<double>(figures.BlackPixels);
+}
+
 // With `watched`, the run reports its progress to a RunControl and checks for
 // a cancel as the window's background clicks do.
 void EngineDrawing(benchmark::State& state, const DrawingRecipe* recipe, bool watched) {
@@ -314,15 +328,7 @@ void EngineDrawing(benchmark::State& state, const DrawingRecipe* recipe, bool wa
                 watched ? &control : nullptr);
     benchmark::ClobberMemory();
   }
-  const Figures figures = EngineFigures(*turtle);
-  const std::string wrong = Differences(figures, drawing.Baseline);
-  if (!wrong.empty()) {
-    state.SkipWithError(("differs from the baseline: " + wrong).c_str());
-    return;
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.Commands.size()));
-  state.counters["commands"] = static_cast<double>(drawing.Commands.size());
-  state.counters["black"] = static_cast<double>(figures.BlackPixels);
+  ReportDrawing(state, drawing, EngineFigures(*turtle), drawing.Baseline, "the baseline");
 }
 
 // The drawing's expansion walked as it runs, never held.
@@ -340,15 +346,7 @@ void StreamedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
     RunLSystem(*turtle, expansion, recipe->Step, recipe->Angle);
     benchmark::ClobberMemory();
   }
-  const Figures figures = EngineFigures(*turtle);
-  const std::string wrong = Differences(figures, drawing.Engine);
-  if (!wrong.empty()) {
-    state.SkipWithError(("differs from the built string's run: " + wrong).c_str());
-    return;
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.Commands.size()));
-  state.counters["commands"] = static_cast<double>(drawing.Commands.size());
-  state.counters["black"] = static_cast<double>(figures.BlackPixels);
+  ReportDrawing(state, drawing, EngineFigures(*turtle), drawing.Engine, "the built string's run");
 }
 
 void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe) {

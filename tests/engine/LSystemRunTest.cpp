@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "LSystemWalk.h"
 #include "ReportedError.h"
+#include "RunChecks.h"
 
 namespace cherepakha {
 namespace {
@@ -21,21 +20,6 @@ struct Outcome {
   std::unique_ptr<Turtle> After = std::make_unique<Turtle>();
   uint64_t ControlDone = 0;
   uint64_t ControlTotal = 0;
-};
-
-// Cancels at the first check that finds `commands` done, as a person
-// pressing cancel part-way would.
-class CancelAfter : public RunControl {
- public:
-  explicit CancelAfter(uint64_t commands) : Commands_(commands) {}
-
- protected:
-  void OnProgress(uint64_t done, uint64_t) override {
-    if (done >= Commands_) Cancel();
-  }
-
- private:
-  uint64_t Commands_;
 };
 
 template <typename RunFunction>
@@ -59,22 +43,7 @@ std::string Differences(const Outcome& streamed, const Outcome& text) {
   if (streamed.Ended != text.Ended) out += "outcome; ";
   if (streamed.Error != text.Error)
     out += "error '" + streamed.Error + "' vs '" + text.Error + "'; ";
-  const TTurtleState& a = streamed.After->State();
-  const TTurtleState& b = text.After->State();
-  if (std::bit_cast<uint64_t>(a.X) != std::bit_cast<uint64_t>(b.X) ||
-      std::bit_cast<uint64_t>(a.Y) != std::bit_cast<uint64_t>(b.Y) ||
-      std::bit_cast<uint64_t>(a.D) != std::bit_cast<uint64_t>(b.D)) {
-    out += "state; ";
-  }
-  if (streamed.After->SavedCount() != text.After->SavedCount()) out += "saved count; ";
-  if (streamed.After->Status().Panels() != text.After->Status().Panels()) out += "panels; ";
-  if (std::memcmp(streamed.After->Canvas().Bits(), text.After->Canvas().Bits(),
-                  sizeof(Pixel) * kSurfaceSize * kSurfaceSize) != 0) {
-    out += "pixels; ";
-  }
-  if (streamed.After->Canvas().CurrentPoint() != text.After->Canvas().CurrentPoint()) {
-    out += "current point; ";
-  }
+  if (!SameTurtle(*streamed.After, *text.After)) out += "the turtles differ; ";
   if (streamed.ControlDone != text.ControlDone) {
     out += "stopped at " + std::to_string(streamed.ControlDone) + " vs " +
            std::to_string(text.ControlDone) + "; ";
