@@ -20,7 +20,7 @@ measure() {
     /usr/bin/time -f '%e %M' -o "$work/time" "$build/cli/cherepakha-render" "$@" > /dev/null
     read -r seconds kib < "$work/time"
     if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
-    [ "$kib" -gt "$peak" ] && peak=$kib
+    if [ "$kib" -gt "$peak" ]; then peak=$kib; fi
   done
 }
 
