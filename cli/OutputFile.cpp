@@ -51,7 +51,8 @@ std::optional<std::string> OutputFile::Open() {
   }
   struct stat target {};
   const bool exists = stat(Target_.c_str(), &target) == 0;
-  if (exists != (lstat(Target_.c_str(), &link) == 0) || (exists && !S_ISREG(target.st_mode))) {
+  const bool dangling = !exists && lstat(Target_.c_str(), &link) == 0;
+  if (dangling || (exists && !S_ISREG(target.st_mode))) {
     File_ = std::fopen(Path_.c_str(), "wb");
     if (File_ == nullptr) return Failure(errno);
     return std::nullopt;
@@ -94,6 +95,7 @@ std::optional<std::string> OutputFile::Open() {
 }
 
 std::optional<std::string> OutputFile::Commit() {
+  if (File_ == nullptr) return Fail("not open");
   if (std::fflush(File_) != 0) return Failure(errno);
   // Renamed before its bytes reach the disk, a file could come back empty
   // after a crash, with the old picture gone.

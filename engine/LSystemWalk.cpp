@@ -33,11 +33,13 @@ std::vector<std::pair<unsigned char, uint64_t>> ByteCounts(const std::string& te
 }
 
 // The rule each byte is rewritten by, nullptr for none; the last rule for a
-// byte counts.
+// byte counts. A rule that gives the symbol back ("F=F") is no rule: walking
+// it would cost a frame per rewrite for every such byte.
 std::array<const std::string*, 256> RuleTable(const LSystem& system) {
   std::array<const std::string*, 256> rules{};
   for (const LSystemRule& rule : system.Rules) {
-    rules[static_cast<unsigned char>(rule.Symbol)] = &rule.Replacement;
+    const bool same = rule.Replacement.size() == 1 && rule.Replacement[0] == rule.Symbol;
+    rules[static_cast<unsigned char>(rule.Symbol)] = same ? nullptr : &rule.Replacement;
   }
   return rules;
 }

@@ -75,6 +75,7 @@ const SystemCase kSystems[] = {
      {"AB", {{'A', std::string(3000, 'F') + "A"}, {'B', "+B"}}},
      2},
     {"lengths pass a kilobyte mid-walk", {"F", {{'F', "F+G"}, {'G', "F-G"}}}, 13},
+    {"rules that give their symbol back", {"FXFX", {{'X', "X"}, {'F', "F"}, {'G', "F"}}}, 100000},
     {"a rule for the zero byte", {std::string("F\0F", 3), {{'\0', "+F+"}}}, 2},
 };
 
