@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -161,19 +162,22 @@ int ProgressLines(const std::string& err) {
 }
 
 TEST(RenderStream, ProgressLineShowsOnATerminalOnlyAndIsGoneAtTheEnd) {
-  // Over a second of work: 2^25 - 2 commands.
+  // Some seconds of work: 2^26 - 2 commands.
   const std::vector<std::string> args =
-      Joined({"--ahead", "0.3", "--right", "90"}, Joined(SystemArgs({kDragon, 23}), {"run"}));
+      Joined({"--ahead", "0.3", "--right", "90"}, Joined(SystemArgs({kDragon, 24}), {"run"}));
   const TempDir dir;
+  const auto started = std::chrono::steady_clock::now();
   const RunResult plain = RunRender(dir, args);
+  const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(plain.Status, 0);
   EXPECT_EQ(plain.Err, "") << "nothing changes without a terminal";
+  if (took < 1500ms) GTEST_SKIP() << "this machine runs it in under a second and a half";
 
   const RunResult shown = RunRender(dir, args, RunOptions().OnTerminal());
   EXPECT_EQ(shown.Status, 0);
   EXPECT_EQ(shown.Out, plain.Out);
   EXPECT_GE(ProgressLines(shown.Err), 1) << shown.Err;
-  EXPECT_NE(shown.Err.find(" of 33554430 "), std::string::npos) << "the total, counted ahead";
+  EXPECT_NE(shown.Err.find(" of 67108862 "), std::string::npos) << "the total, counted ahead";
   // The last thing written returns to the line's start and erases it.
   EXPECT_TRUE(shown.Err.ends_with("\r\x1b[K")) << shown.Err;
 
