@@ -1,3 +1,5 @@
+#include "LSystemWalk.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "LSystem.h"
-#include "LSystemWalk.h"
 
 namespace cherepakha {
 namespace {
