@@ -1,13 +1,13 @@
 #include "RenderMain.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "CommandFile.h"
 #include "Form.h"
