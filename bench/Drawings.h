@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "LSystem.h"
+#include "LSystemWalk.h"
 
 namespace cherepakha {
 
@@ -11,8 +13,8 @@ namespace cherepakha {
 struct DrawingRecipe {
   const char* Name;
   LSystem System;
-  int Iterations;
-  int SmokeIterations;
+  uint32_t Iterations;
+  uint32_t SmokeIterations;
   double Step;
   double Angle;
 };

@@ -7,6 +7,8 @@
 // the engine's time as a multiple of the baseline's. A third run of each
 // drawing ("Watched") reports progress and checks for a cancel, as the
 // window's background clicks do, to show that this costs nothing measurable.
+// A fourth ("Streamed") runs the L-system itself, walked a piece at a time
+// and never built (RunLSystem), against the run of the built string.
 //
 //   EngineBench                          the full workloads, timed
 //   EngineBench --smoke                  small workloads, one iteration each,
@@ -35,6 +37,7 @@
 #include "Drawings.h"
 #include "Extended.h"
 #include "LSystem.h"
+#include "LSystemRun.h"
 #include "RunControl.h"
 #include "StatusLine.h"
 #include "Surface.h"
@@ -295,6 +298,20 @@ const Drawing& Prepare(const DrawingRecipe& recipe) {
   return drawing;
 }
 
+// Fails the benchmark when `figures` differ from `expected` (what `source`
+// left); otherwise reports the drawing's commands and black pixels.
+void ReportDrawing(benchmark::State& state, const Drawing& drawing, const Figures& figures,
+                   const Figures& expected, const std::string& source) {
+  const std::string wrong = Differences(figures, expected);
+  if (!wrong.empty()) {
+    state.SkipWithError(("differs from " + source + ": " + wrong).c_str());
+    return;
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.Commands.size()));
+  state.counters["commands"] = static_cast<double>(drawing.Commands.size());
+  state.counters["black"] = static_cast<double>(figures.BlackPixels);
+}
+
 // With `watched`, the run reports its progress to a RunControl and checks for
 // a cancel as the window's background clicks do.
 void EngineDrawing(benchmark::State& state, const DrawingRecipe* recipe, bool watched) {
@@ -311,15 +328,25 @@ void EngineDrawing(benchmark::State& state, const DrawingRecipe* recipe, bool wa
                 watched ? &control : nullptr);
     benchmark::ClobberMemory();
   }
-  const Figures figures = EngineFigures(*turtle);
-  const std::string wrong = Differences(figures, drawing.Baseline);
-  if (!wrong.empty()) {
-    state.SkipWithError(("differs from the baseline: " + wrong).c_str());
+  ReportDrawing(state, drawing, EngineFigures(*turtle), drawing.Baseline, "the baseline");
+}
+
+// The drawing's expansion walked as it runs, never held.
+void StreamedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
+  const Drawing& drawing = Prepare(*recipe);
+  if (!drawing.Problem.empty()) {
+    state.SkipWithError(drawing.Problem.c_str());
     return;
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.Commands.size()));
-  state.counters["commands"] = static_cast<double>(drawing.Commands.size());
-  state.counters["black"] = static_cast<double>(figures.BlackPixels);
+  const LSystemExpansion expansion{recipe->System,
+                                   Smoke ? recipe->SmokeIterations : recipe->Iterations};
+  auto turtle = std::make_unique<Turtle>();
+  for (auto _ : state) {
+    turtle->Reset(kClient);
+    RunLSystem(*turtle, expansion, recipe->Step, recipe->Angle);
+    benchmark::ClobberMemory();
+  }
+  ReportDrawing(state, drawing, EngineFigures(*turtle), drawing.Engine, "the built string's run");
 }
 
 void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
@@ -510,25 +537,30 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 // The engine's time beside the baseline's, drawing by drawing.
 void PrintSummary(const SummaryReporter& reporter) {
   constexpr double kTarget = 1.3;
+  constexpr double kStreamedTarget = 1.15;
   bool header = false;
   for (const DrawingRecipe& recipe : kDrawings) {
     const auto engine = reporter.Timings.find(std::string("Engine/") + recipe.Name);
     const auto baseline = reporter.Timings.find(std::string("Baseline/") + recipe.Name);
     if (engine == reporter.Timings.end() || baseline == reporter.Timings.end()) continue;
-    const auto watched = reporter.Timings.find(std::string("Watched/") + recipe.Name);
     if (!header) {
-      std::printf("\n%-8s %10s %16s %16s %15s %15s\n", "drawing", "commands", "engine cmd/s",
-                  "baseline cmd/s", "engine/baseline", "watched/engine");
+      std::printf("\n%-8s %10s %16s %16s %15s %15s %16s\n", "drawing", "commands", "engine cmd/s",
+                  "baseline cmd/s", "engine/baseline", "watched/engine", "streamed/engine");
       header = true;
     }
+    // The time of `name`/drawing as a multiple of the engine's, 0 when not run.
+    auto toEngine = [&](const char* name) {
+      const auto other = reporter.Timings.find(std::string(name) + "/" + recipe.Name);
+      return other == reporter.Timings.end() ? 0.0
+                                             : other->second.Seconds() / engine->second.Seconds();
+    };
     const double ratio = engine->second.Seconds() / baseline->second.Seconds();
-    const double watchedRatio = watched == reporter.Timings.end()
-                                    ? 0
-                                    : watched->second.Seconds() / engine->second.Seconds();
-    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx %14.3fx%s\n", recipe.Name,
+    const double streamedRatio = toEngine("Streamed");
+    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx %14.3fx %15.3fx%s%s\n", recipe.Name,
                 engine->second.Commands, engine->second.Commands / engine->second.Seconds(),
-                baseline->second.Commands / baseline->second.Seconds(), ratio, watchedRatio,
-                Smoke || ratio <= kTarget ? "" : "  over the 1.3x target");
+                baseline->second.Commands / baseline->second.Seconds(), ratio, toEngine("Watched"),
+                streamedRatio, Smoke || ratio <= kTarget ? "" : "  over the 1.3x target",
+                Smoke || streamedRatio <= kStreamedTarget ? "" : "  streamed over 1.15x");
   }
   const auto far = reporter.Timings.find("Engine/FarMoves");
   if (far != reporter.Timings.end()) {
@@ -554,6 +586,9 @@ void RegisterAll() {
         ->Unit(benchmark::kMillisecond);
     const std::string watched = std::string("Watched/") + recipe.Name;
     limit(benchmark::RegisterBenchmark(watched.c_str(), EngineDrawing, &recipe, true))
+        ->Unit(benchmark::kMillisecond);
+    const std::string streamed = std::string("Streamed/") + recipe.Name;
+    limit(benchmark::RegisterBenchmark(streamed.c_str(), StreamedDrawing, &recipe))
         ->Unit(benchmark::kMillisecond);
     const std::string baseline = std::string("Baseline/") + recipe.Name;
     limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &recipe))

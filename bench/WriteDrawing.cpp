@@ -2,16 +2,30 @@
 // its step and angle on standard error, for timing the renderer end to end:
 //
 //   WriteDrawing Dragon > dragon.txt
+//   WriteDrawing --arguments Dragon     the renderer's arguments that type
+//                                       the same drawing as an L-system,
+//                                       one per line
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "Drawings.h"
 
 int main(int argc, char** argv) {
-  const cherepakha::DrawingRecipe* recipe = argc == 2 ? cherepakha::FindDrawing(argv[1]) : nullptr;
+  const bool arguments = argc == 3 && std::string_view(argv[1]) == "--arguments";
+  const cherepakha::DrawingRecipe* recipe =
+      argc == 2 || arguments ? cherepakha::FindDrawing(argv[argc - 1]) : nullptr;
   if (recipe == nullptr) {
-    std::fprintf(stderr, "usage: WriteDrawing Plant|Dragon|Koch\n");
+    std::fprintf(stderr, "usage: WriteDrawing [--arguments] Plant|Dragon|Koch\n");
     return 2;
+  }
+  if (arguments) {
+    std::printf("--axiom\n%s\n", recipe->System.Axiom.c_str());
+    for (const cherepakha::LSystemRule& rule : recipe->System.Rules) {
+      std::printf("--rule\n%c=%s\n", rule.Symbol, rule.Replacement.c_str());
+    }
+    std::printf("--iterations\n%u\n", recipe->Iterations);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   const std::string commands = cherepakha::Expand(recipe->System, recipe->Iterations);
   std::fwrite(commands.data(), 1, commands.size(), stdout);

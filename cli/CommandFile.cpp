@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <span>
 
+#include "LSystemWalk.h"
 #include "RenderArguments.h"
 #include "WholeFile.h"
 
@@ -26,6 +29,23 @@ CommandFileText ReadCommandFile(const std::string& path) {
     result.Error = "cannot read " + shown + ": " + std::strerror(error);
   }
   return result;
+}
+
+std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file) {
+  std::FILE* stream = file.Stream();
+  if (!form.AlgoExpansion) {
+    const std::string& text = form.Fields.Algo;
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+      return file.Fail(std::strerror(errno));
+    }
+    return file.Commit();
+  }
+  LSystemWalk walk(form.AlgoExpansion->System, form.AlgoExpansion->Iterations);
+  const auto piece = std::make_unique<char[]>(kReadChunk);
+  while (const std::size_t got = walk.Next(std::span<char>(piece.get(), kReadChunk))) {
+    if (std::fwrite(piece.get(), 1, got, stream) != got) return file.Fail(std::strerror(errno));
+  }
+  return file.Commit();
 }
 
 }  // namespace cherepakha

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "Form.h"
+#include "OutputFile.h"
+
 namespace cherepakha {
 
 // A command file's bytes, or why they could not be read.
@@ -15,5 +18,11 @@ struct CommandFileText {
 // is known up front is read straight into a string of that size, so a command
 // file of hundreds of megabytes is held once and never copied.
 CommandFileText ReadCommandFile(const std::string& path);
+
+// Writes the command field's content to an opened `file` and puts it in
+// place: the text of Fields.Algo, or an L-system's expansion, walked a piece
+// at a time so that it is never held whole. Returns the reason on failure,
+// leaving the path as it was.
+std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file);
 
 }  // namespace cherepakha

@@ -1,7 +1,6 @@
 #include "PngFile.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -59,21 +58,9 @@ bool EncodeRows(std::FILE* file, png_bytepp rows, PngFailure& failure) {
 
 }  // namespace
 
-PngFile::~PngFile() {
-  if (File_ != nullptr) Fail("never written");
-}
-
-std::optional<std::string> PngFile::Open() {
-  File_ = std::fopen(Path_.c_str(), "wb");
-  if (File_ == nullptr) return "cannot write " + QuoteArgument(Path_) + ": " + std::strerror(errno);
-  struct stat info {};
-  RemoveOnFailure_ = fstat(fileno(File_), &info) == 0 && S_ISREG(info.st_mode);
-  return std::nullopt;
-}
-
 std::optional<std::string> PngFile::Write(const Surface& surface) {
-  if (File_ == nullptr) {
-    if (std::optional<std::string> error = Open()) return error;
+  if (File_.Stream() == nullptr) {
+    if (std::optional<std::string> error = File_.Open()) return error;
   }
 
   // 0xffRRGGBB words become R, G, B bytes whatever the machine's byte order.
@@ -92,21 +79,10 @@ std::optional<std::string> PngFile::Write(const Surface& surface) {
   }
 
   PngFailure failure;
-  if (!EncodeRows(File_, rows.data(), failure)) {
-    return Fail(std::ferror(File_) != 0 ? std::strerror(errno) : failure.Message);
+  if (!EncodeRows(File_.Stream(), rows.data(), failure)) {
+    return File_.Fail(std::ferror(File_.Stream()) != 0 ? std::strerror(errno) : failure.Message);
   }
-  // The stream buffers; a full disk shows only when the bytes leave it.
-  if (std::fflush(File_) != 0) return Fail(std::strerror(errno));
-  std::FILE* file = std::exchange(File_, nullptr);
-  if (std::fclose(file) != 0) return Fail(std::strerror(errno));
-  return std::nullopt;
-}
-
-std::optional<std::string> PngFile::Fail(const std::string& reason) {
-  if (File_ != nullptr) std::fclose(std::exchange(File_, nullptr));
-  // Only a regular file is removed: an output such as /dev/full must stay.
-  if (RemoveOnFailure_) std::remove(Path_.c_str());
-  return "cannot write " + QuoteArgument(Path_) + ": " + reason;
+  return File_.Commit();
 }
 
 std::optional<std::string> WritePng(const std::string& path, const Surface& surface) {

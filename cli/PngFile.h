@@ -1,39 +1,33 @@
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "OutputFile.h"
 #include "Surface.h"
 
 namespace cherepakha {
 
 // An image file that is opened before the drawing is made and written after,
 // so that a path that cannot be written is found before any work is done.
-// A file that is opened but never written is removed again.
+// The picture replaces what was at the path only once it is complete (see
+// OutputFile); a file opened but never written leaves the path untouched.
 class PngFile {
  public:
-  explicit PngFile(std::string path) : Path_(std::move(path)) {}
-  ~PngFile();
-  PngFile(const PngFile&) = delete;
-  PngFile& operator=(const PngFile&) = delete;
+  explicit PngFile(std::string path) : File_(std::move(path)) {}
 
-  // Creates the file, or empties an existing one. On failure returns the
-  // reason ("cannot write 'x.png': Permission denied").
-  std::optional<std::string> Open();
+  // Checks the path and prepares the file. On failure returns the reason
+  // ("cannot write 'x.png': Permission denied").
+  std::optional<std::string> Open() { return File_.Open(); }
 
-  // Writes `surface` as a 400 x 400 PNG of 8-bit RGB and closes the file.
-  // On failure (a full disk shows up here) removes the file and returns the
-  // reason.
+  // Writes `surface` as a 400 x 400 PNG of 8-bit RGB and puts it in place.
+  // On failure (a full disk shows up here) leaves the path as it was and
+  // returns the reason.
   std::optional<std::string> Write(const Surface& surface);
 
  private:
-  std::optional<std::string> Fail(const std::string& reason);
-
-  std::string Path_;
-  std::FILE* File_ = nullptr;
-  bool RemoveOnFailure_ = false;
+  OutputFile File_;
 };
 
 // Opens, writes and closes in one call; returns the reason on failure.

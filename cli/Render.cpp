@@ -25,6 +25,8 @@ LoadedActions LoadActions(std::vector<Action> actions) {
   for (Action& action : actions) {
     if (TypeText* typed = std::get_if<TypeText>(&action)) {
       loaded.Actions.push_back(std::move(*typed));
+    } else if (TypeLSystem* system = std::get_if<TypeLSystem>(&action)) {
+      loaded.Actions.push_back(std::move(*system));
     } else if (PressButton* press = std::get_if<PressButton>(&action)) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
     } else {
@@ -36,14 +38,23 @@ LoadedActions LoadActions(std::vector<Action> actions) {
   return loaded;
 }
 
-std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions) {
+std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
+                                    ProgressLine* progress) {
   std::vector<std::string> reports;
   for (FormAction& action : actions) {
     if (TypeText* typed = std::get_if<TypeText>(&action)) {
+      if (typed->Target == Field::Algo) form.AlgoExpansion.reset();
       FieldText(form.Fields, typed->Target) = std::move(typed->Text);
-    } else if (std::optional<std::string> report =
-                   form.Press(std::get<PressButton>(action).Pressed)) {
-      reports.push_back(std::move(*report));
+    } else if (TypeLSystem* system = std::get_if<TypeLSystem>(&action)) {
+      // The field's old text goes now rather than sitting beside the walk.
+      std::string().swap(form.Fields.Algo);
+      form.AlgoExpansion = std::move(system->Expansion);
+    } else {
+      if (progress != nullptr) progress->Start();
+      std::optional<std::string> report =
+          form.Press(std::get<PressButton>(action).Pressed, progress);
+      if (progress != nullptr) progress->Finish();
+      if (report) reports.push_back(std::move(*report));
     }
   }
   return reports;

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "Form.h"
+#include "ProgressLine.h"
 #include "RenderArguments.h"
 
 namespace cherepakha {
 
 // An action ready to run on the form: command files have been read into text.
-using FormAction = std::variant<TypeText, PressButton>;
+using FormAction = std::variant<TypeText, TypeLSystem, PressButton>;
 
 // The actions with every command file read, or the first file that could not
 // be read.
@@ -27,7 +28,9 @@ LoadedActions LoadActions(std::vector<Action> actions);
 
 // Runs the actions on `form` in order, as a user typing and clicking would.
 // Returns the error reports the window would have shown (the Press() texts),
-// in order; an error report does not stop the actions after it.
-std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions);
+// in order; an error report does not stop the actions after it. With a
+// progress line, each press reports to it.
+std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
+                                    ProgressLine* progress = nullptr);
 
 }  // namespace cherepakha

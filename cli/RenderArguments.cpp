@@ -1,7 +1,9 @@
 #include "RenderArguments.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <variant>
 
 namespace cherepakha {
 namespace {
@@ -16,7 +18,18 @@ constexpr ButtonWord kButtonWords[] = {
     {"clear", Button::Clear},     {"run", Button::Run},
 };
 
-enum class OptionKind { Type, TypeFile, Output, Client, Help, Version };
+enum class OptionKind {
+  Type,
+  TypeFile,
+  Axiom,
+  Rule,
+  Iterations,
+  Output,
+  SaveAlgo,
+  Client,
+  Help,
+  Version
+};
 
 struct OptionName {
   std::string_view Name;
@@ -30,6 +43,10 @@ constexpr OptionName kOptions[] = {
     {"--loop", OptionKind::Type, Field::Loop},
     {"--algo", OptionKind::Type, Field::Algo},
     {"--algo-file", OptionKind::TypeFile},
+    {"--axiom", OptionKind::Axiom},
+    {"--rule", OptionKind::Rule},
+    {"--iterations", OptionKind::Iterations},
+    {"--save-algo", OptionKind::SaveAlgo},
     {"-o", OptionKind::Output},
     {"--output", OptionKind::Output},
     {"--client", OptionKind::Client},
@@ -69,6 +86,60 @@ std::optional<int64_t> ParseClientSide(std::string_view digits) {
   return value;
 }
 
+// Reads a rule "S=TEXT" with S one byte, any byte, '=' included ("==F"
+// rewrites '='). Returns the rule, or the usage error.
+std::variant<LSystemRule, std::string> ParseRule(std::string_view text) {
+  if (text.size() >= 2 && text[1] == '=') return LSystemRule{text[0], std::string(text.substr(2))};
+  const std::string wants = "'--rule' wants S=TEXT with S one byte: ";
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return wants + QuoteArgument(text) + " has no '='";
+  if (equals == 0) return wants + QuoteArgument(text) + " has no symbol before '='";
+  return wants + QuoteArgument(text.substr(0, equals)) + " is " + std::to_string(equals) + " bytes";
+}
+
+// Reads a run of decimal digits no larger than kMaxIterations.
+std::optional<uint32_t> ParseIterations(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  uint32_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+    if (value > kMaxIterations) return std::nullopt;
+  }
+  return value;
+}
+
+// The L-system that --axiom starts and the --rule and --iterations options
+// after it fill in, until an action closes it.
+class OpenSystem {
+ public:
+  // Starts a system whose TypeLSystem action is at `index`.
+  void Start(std::size_t index) {
+    Index_ = index;
+    IterationsGiven_ = false;
+    Started_ = true;
+  }
+  void Close() { Index_.reset(); }
+
+  // The expansion that `name` adds to, or the usage error.
+  std::variant<LSystemExpansion*, std::string> For(std::string_view name,
+                                                   std::vector<Action>& actions) const {
+    if (!Started_) return QuoteArgument(name) + " without '--axiom'";
+    if (!Index_) {
+      return QuoteArgument(name) + " must follow its '--axiom' with no action between";
+    }
+    return &std::get<TypeLSystem>(actions[*Index_]).Expansion;
+  }
+
+  // Notes an --iterations; returns false when the system has one already.
+  bool TakeIterations() { return !std::exchange(IterationsGiven_, true); }
+
+ private:
+  std::optional<std::size_t> Index_;
+  bool IterationsGiven_ = false;
+  bool Started_ = false;
+};
+
 }  // namespace
 
 std::optional<ClientSize> ParseClientSize(std::string_view text) {
@@ -99,10 +170,12 @@ std::string QuoteArgument(std::string_view text) {
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
   ParsedArguments parsed;
   RenderRequest& request = parsed.Request;
+  OpenSystem system;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (const ButtonWord* button = FindButton(arg)) {
       request.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{button->Pressed});
+      system.Close();
       continue;
     }
     if (!arg.starts_with('-')) return Usage("unknown action " + QuoteArgument(arg));
@@ -138,9 +211,46 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
     switch (option->Kind) {
       case OptionKind::Type:
         request.Actions.push_back(TypeText{option->Target, std::string(value)});
+        system.Close();
         break;
-      case OptionKind::TypeFile: request.Actions.push_back(TypeFile{std::string(value)}); break;
+      case OptionKind::TypeFile:
+        request.Actions.push_back(TypeFile{std::string(value)});
+        system.Close();
+        break;
+      case OptionKind::Axiom:
+        request.Actions.push_back(TypeLSystem{{{std::string(value), {}}, 0}});
+        system.Start(request.Actions.size() - 1);
+        break;
+      case OptionKind::Rule: {
+        auto expansion = system.For(name, request.Actions);
+        if (auto* error = std::get_if<std::string>(&expansion)) return Usage(std::move(*error));
+        auto rule = ParseRule(value);
+        if (auto* error = std::get_if<std::string>(&rule)) return Usage(std::move(*error));
+        std::vector<LSystemRule>& rules = std::get<LSystemExpansion*>(expansion)->System.Rules;
+        const LSystemRule& added = std::get<LSystemRule>(rule);
+        for (const LSystemRule& earlier : rules) {
+          if (earlier.Symbol == added.Symbol) {
+            return Usage("'--rule' gives " + QuoteArgument(std::string_view(&added.Symbol, 1)) +
+                         " a second rule");
+          }
+        }
+        rules.push_back(added);
+        break;
+      }
+      case OptionKind::Iterations: {
+        auto expansion = system.For(name, request.Actions);
+        if (auto* error = std::get_if<std::string>(&expansion)) return Usage(std::move(*error));
+        const std::optional<uint32_t> iterations = ParseIterations(value);
+        if (!iterations) {
+          return Usage("'--iterations' wants a whole number from 0 to " +
+                       std::to_string(kMaxIterations) + ", not " + QuoteArgument(value));
+        }
+        if (!system.TakeIterations()) return Usage("'--iterations' given twice for one '--axiom'");
+        std::get<LSystemExpansion*>(expansion)->Iterations = *iterations;
+        break;
+      }
       case OptionKind::Output: request.OutputPath = std::string(value); break;
+      case OptionKind::SaveAlgo: request.SaveAlgoPath = std::string(value); break;
       case OptionKind::Client: {
         const std::optional<ClientSize> client = ParseClientSize(value);
         if (!client) {
@@ -167,10 +277,19 @@ Actions run in the order given, after start-up:
   --loop TEXT       type TEXT into the repeat field
   --algo TEXT       type TEXT into the command field
   --algo-file PATH  the command field's text from a file, '-' for standard input
+  --axiom TEXT      type into the command field, as --algo would, the
+                    expansion of an L-system with axiom TEXT; the --rule and
+                    --iterations options after it, up to the next action,
+                    complete it
+  --rule S=TEXT     each round rewrites the byte S as TEXT; one rule per
+                    symbol, and a symbol without a rule stands for itself
+  --iterations N    the number of rounds, 0 to 100000 (default 0: the axiom)
   forward | right | loop | clear | run
                     press "Вперед", "Вправо", "Цикл", "Очистить", "Выполнить"
 Options, anywhere:
   -o, --output PATH write the 400x400 surface as a PNG file when all actions have run
+  --save-algo PATH  write the command field's text to PATH when all actions
+                    have run; an expansion is written out in full
   --client WxH      the window's client size that start-up and clear use
                     (default 553x479); W and H decimal, each 0 to 1000000;
                     0x0 is a minimised window, whose reset outlines nothing;
@@ -181,10 +300,22 @@ Options, anywhere:
 A value may also be attached to a long option: --ahead=10. A value is taken
 as given even when it starts with '-': --ahead -10 types "-10".
 
+An expansion is never built: a run walks it as it goes, in memory that grows
+with the rounds, not with its length, so billions of commands are fine. The
+dragon curve, 2^17 - 2 commands (with --iterations 30, 2^32 - 2 in the same
+memory):
+  cherepakha-render --ahead 1 --right 90 --axiom FX --rule X=X+YF+ \
+    --rule Y=-FX-Y --iterations 15 run -o dragon.png
+
+Files are written under a temporary name in their folder and renamed into
+place when complete: an interrupted or failed render leaves PATH as it was.
+
 Standard output: the five status panels at the end, one per line.
-Standard error: each error report, one per line, in order.
+Standard error: each error report, one per line, in order. When it is a
+terminal, a run or loop that takes over a second shows its progress there
+on one line, removed when it ends.
 Exit status: 0; 1 when an error report was shown; 2 for a usage error
-(then nothing is printed on standard output and no image is written).
+(then nothing is printed on standard output and no file is written).
 )";
 }
 

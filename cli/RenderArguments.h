@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Form.h"
+#include "LSystem.h"
 
 namespace cherepakha {
 
@@ -34,13 +35,20 @@ struct TypeFile {
   bool operator==(const TypeFile&) const = default;
 };
 
+// Replaces the command field's content with an L-system's expansion, which is
+// walked when the field is run or saved and never held as text.
+struct TypeLSystem {
+  LSystemExpansion Expansion;
+  bool operator==(const TypeLSystem&) const = default;
+};
+
 struct PressButton {
   Button Pressed = Button::Forward;
   bool operator==(const PressButton&) const = default;
 };
 
 // One action of the command line, in the order given.
-using Action = std::variant<TypeText, TypeFile, PressButton>;
+using Action = std::variant<TypeText, TypeFile, TypeLSystem, PressButton>;
 
 enum class RenderMode { Render, Help, Version };
 
@@ -49,6 +57,7 @@ struct RenderRequest {
   RenderMode Mode = RenderMode::Render;
   std::vector<Action> Actions;
   std::optional<std::string> OutputPath;
+  std::optional<std::string> SaveAlgoPath;  // --save-algo
   ClientSize Client = kDefaultClient;
 };
 
@@ -62,7 +71,9 @@ struct ParsedArguments {
 // here. The first -h/--help or --version ends the parsing, so the arguments
 // after it are not looked at. A value-taking option takes the next argument
 // whatever it looks like ("--ahead -10" types "-10"); long options also take
-// "--name=VALUE". A later -o or --client replaces an earlier one.
+// "--name=VALUE". A later -o, --save-algo or --client replaces an earlier
+// one. An --axiom and the --rule and --iterations options after it, up to the
+// next action, make one TypeLSystem action in the --axiom's place.
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args);
 
 // Reads "WxH": decimal W and H, digits only, each 0 to kMaxClientSide

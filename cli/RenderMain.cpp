@@ -1,5 +1,7 @@
 #include "RenderMain.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -7,8 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "CommandFile.h"
 #include "Form.h"
+#include "OutputFile.h"
 #include "PngFile.h"
+#include "ProgressLine.h"
 #include "Render.h"
 #include "RenderArguments.h"
 
@@ -51,14 +56,27 @@ int RenderMain(std::span<const std::string_view> args) {
     image.emplace(*request.OutputPath);
     if (std::optional<std::string> error = image->Open()) return UsageError(*error);
   }
+  std::optional<OutputFile> savedAlgo;
+  if (request.SaveAlgoPath) {
+    savedAlgo.emplace(*request.SaveAlgoPath);
+    if (std::optional<std::string> error = savedAlgo->Open()) return UsageError(*error);
+  }
 
   // The form holds the saved-state stack and the surface; it lives on the heap
   // rather than the stack.
   auto form = std::make_unique<Form>(request.Client);
-  const std::vector<std::string> reports = RunActions(*form, std::move(loaded.Actions));
+  std::optional<ProgressLine> progress;
+  if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
+  const std::vector<std::string> reports =
+      RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr);
 
   if (image) {
     if (std::optional<std::string> error = image->Write(form->Canvas())) return UsageError(*error);
+  }
+  if (savedAlgo) {
+    if (std::optional<std::string> error = SaveCommandField(*form, *savedAlgo)) {
+      return UsageError(*error);
+    }
   }
   for (const std::string& report : reports) PrintLine(stderr, report);
   for (const std::string& panel : form->Panels()) PrintLine(stdout, panel);

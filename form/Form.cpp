@@ -4,6 +4,7 @@
 
 #include "CommandRun.h"
 #include "FieldRead.h"
+#include "LSystemRun.h"
 
 namespace cherepakha {
 
@@ -59,7 +60,11 @@ void Form::Button5Click(RunControl* control) {
   const RealRead angle = ReadReal(Fields.Right);
   // Unlike the direct buttons, the run says nothing about an invalid field.
   if (!step.Valid() || !angle.Valid()) return;
-  RunCommands(Turtle_, Fields.Algo, step.Value, angle.Value, control);
+  if (AlgoExpansion) {
+    RunLSystem(Turtle_, *AlgoExpansion, step.Value, angle.Value, control);
+  } else {
+    RunCommands(Turtle_, Fields.Algo, step.Value, angle.Value, control);
+  }
 }
 
 std::optional<std::string> Form::Press(Button button, RunControl* control) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "LSystem.h"
 #include "RunControl.h"
 #include "Turtle.h"
 
@@ -34,6 +35,11 @@ class Form {
   explicit Form(ClientSize client);
 
   FieldTexts Fields;
+  // When set, the command field holds this L-system's expansion instead of
+  // the text of Fields.Algo, and the run walks it without building it. The
+  // renderer types one with --axiom; whoever types a text into Fields.Algo
+  // resets this.
+  std::optional<LSystemExpansion> AlgoExpansion;
 
   const Turtle& Engine() const { return Turtle_; }
   const Surface& Canvas() const { return Turtle_.Canvas(); }

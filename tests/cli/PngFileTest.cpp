@@ -82,17 +82,6 @@ TEST(PngFile, ReportsOutputsThatCannotBeWritten) {
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
-TEST(PngFile, FileOpenedButNeverWrittenIsRemoved) {
-  const TempDir dir;
-  const std::string path = dir.File("never.png");
-  {
-    PngFile file(path);
-    ASSERT_EQ(file.Open(), std::nullopt);
-    EXPECT_TRUE(std::filesystem::exists(path));
-  }
-  EXPECT_FALSE(std::filesystem::exists(path));
-}
-
 TEST(PngFile, OpenedFileIsWrittenAndKept) {
   const TempDir dir;
   const std::string path = dir.Write("old.png", "not a picture");

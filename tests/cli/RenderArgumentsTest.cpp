@@ -39,6 +39,7 @@ std::string Describe(const RenderRequest& request) {
   std::string text = "render " + std::to_string(request.Client.Width) + "x" +
                      std::to_string(request.Client.Height);
   text += request.OutputPath ? " -o " + *request.OutputPath : " no output";
+  if (request.SaveAlgoPath) text += " --save-algo " + *request.SaveAlgoPath;
   text += ":";
   for (const Action& action : request.Actions) {
     text += " ";
@@ -46,6 +47,13 @@ std::string Describe(const RenderRequest& request) {
       text += std::string(FieldName(typed->Target)) + "=[" + typed->Text + "]";
     } else if (const auto* file = std::get_if<TypeFile>(&action)) {
       text += "algo-file=[" + file->Path + "]";
+    } else if (const auto* system = std::get_if<TypeLSystem>(&action)) {
+      // lsystem=[axiom|S=rule|...|iterations]
+      text += "lsystem=[" + system->Expansion.System.Axiom;
+      for (const LSystemRule& rule : system->Expansion.System.Rules) {
+        text += "|" + std::string(1, rule.Symbol) + "=" + rule.Replacement;
+      }
+      text += "|" + std::to_string(system->Expansion.Iterations) + "]";
     } else {
       text += ButtonWord(std::get<PressButton>(action).Pressed);
     }
@@ -94,6 +102,55 @@ const ParseCase kParseCases[] = {
     {{"Forward"}, "error: unknown action 'Forward'"},
     {{""}, "error: unknown action ''"},
     {{"a\nb"}, "error: unknown action 'a\\x0ab'"},
+    // L-systems: a group from --axiom to the next action, typed in the axiom's place.
+    {{"--ahead", "2", "--axiom", "FX", "--rule", "X=X+YF+", "--rule", "Y=-FX-Y", "--iterations",
+      "22", "run"},
+     "render 553x479 no output: ahead=[2] lsystem=[FX|X=X+YF+|Y=-FX-Y|22] run"},
+    {{"--axiom", "F", "--iterations", "0", "--rule", "F=", "-o", "x.png", "--rule=G==F"},
+     "render 553x479 -o x.png: lsystem=[F|F=|G==F|0]"},
+    {{"--axiom", "", "run"}, "render 553x479 no output: lsystem=[|0] run"},
+    {{"--axiom", "F", "--rule", "==", "--rule", "F=F=F"},
+     "render 553x479 no output: lsystem=[F|==|F=F=F|0]"},
+    {{"--axiom", "X", "--iterations", "100000", "--iterations=7"},
+     "error: '--iterations' given twice for one '--axiom'"},
+    {{"--axiom", "A", "--iterations", "1", "--axiom", "B", "--iterations", "2", "run"},
+     "render 553x479 no output: lsystem=[A|1] lsystem=[B|2] run"},
+    {{"--axiom", "A", "--algo", "F", "--axiom", "B"},
+     "render 553x479 no output: lsystem=[A|0] algo=[F] lsystem=[B|0]"},
+    {{"--save-algo", "a.txt", "--save-algo=b.txt"}, "render 553x479 no output --save-algo b.txt:"},
+    {{"--iterations", "007", "--axiom", "F"}, "error: '--iterations' without '--axiom'"},
+    {{"--rule", "F=FF"}, "error: '--rule' without '--axiom'"},
+    {{"--axiom", "F", "run", "--rule", "F=FF"},
+     "error: '--rule' must follow its '--axiom' with no action between"},
+    {{"--axiom", "F", "--ahead", "1", "--iterations", "3"},
+     "error: '--iterations' must follow its '--axiom' with no action between"},
+    {{"--axiom", "F", "--rule", "F"},
+     "error: '--rule' wants S=TEXT with S one byte: 'F' has no '='"},
+    {{"--axiom", "F", "--rule", ""}, "error: '--rule' wants S=TEXT with S one byte: '' has no '='"},
+    {{"--axiom", "F", "--rule", "=F"},
+     "error: '--rule' wants S=TEXT with S one byte: '=F' has no symbol before '='"},
+    {{"--axiom", "F", "--rule", "FF=F"},
+     "error: '--rule' wants S=TEXT with S one byte: 'FF' is 2 bytes"},
+    {{"--axiom", "F", "--rule", "Ж=F"},
+     "error: '--rule' wants S=TEXT with S one byte: 'Ж' is 2 bytes"},
+    {{"--axiom", "F", "--rule", "F=1", "--rule", "G=2", "--rule", "F=3"},
+     "error: '--rule' gives 'F' a second rule"},
+    {{"--axiom", "F", "--rule", "\n=1", "--rule", "\n=2"},
+     "error: '--rule' gives '\\x0a' a second rule"},
+    {{"--axiom", "F", "--iterations", "-1"},
+     "error: '--iterations' wants a whole number from 0 to 100000, not '-1'"},
+    {{"--axiom", "F", "--iterations", "100001"},
+     "error: '--iterations' wants a whole number from 0 to 100000, not '100001'"},
+    {{"--axiom", "F", "--iterations", "99999999999999999999999"},
+     "error: '--iterations' wants a whole number from 0 to 100000, not '99999999999999999999999'"},
+    {{"--axiom", "F", "--iterations", ""},
+     "error: '--iterations' wants a whole number from 0 to 100000, not ''"},
+    {{"--axiom", "F", "--iterations", "2.5"},
+     "error: '--iterations' wants a whole number from 0 to 100000, not '2.5'"},
+    {{"--axiom", "F", "--iterations", " 2"},
+     "error: '--iterations' wants a whole number from 0 to 100000, not ' 2'"},
+    {{"--axiom"}, "error: '--axiom' needs a value"},
+
     {{"--bogus"}, "error: unknown option '--bogus'"},
     {{"--bogus=1"}, "error: unknown option '--bogus'"},
     {{"-x"}, "error: unknown option '-x'"},
@@ -190,8 +247,10 @@ TEST(RenderArguments, QuotesControlBytesSoMessagesStayOnOneLine) {
 TEST(RenderArguments, UsageTellsTheClientRangeAndEveryWord) {
   const std::string usage = UsageText();
   for (const std::string_view word :
-       {"--ahead", "--right", "--loop", "--algo", "--algo-file", "forward", "right", "loop",
-        "clear", "run", "--output", "--client", "0 to 1000000", "553x479", "0x0", "--version"}) {
+       {"--ahead",      "--right",     "--loop",      "--algo",    "--algo-file", "forward",
+        "right",        "loop",        "clear",       "run",       "--output",    "--client",
+        "0 to 1000000", "553x479",     "0x0",         "--version", "--axiom",     "--rule",
+        "--iterations", "0 to 100000", "--save-algo", "--axiom FX"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(usage.back(), '\n');

@@ -1,75 +1,17 @@
 // Runs the built cherepakha-render as outside tools do and checks what it
 // prints, its exit status and the image it writes.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "RenderProcess.h"
 #include "TempDir.h"
 #include "TestImage.h"
 
-extern char** environ;
-
 namespace cherepakha {
 namespace {
-
-struct RunResult {
-  int Status = -1;  // the exit status; -1 when the process did not exit normally
-  std::string Out;
-  std::string Err;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Runs the renderer with `args`, `input` as its standard input, and its
-// output captured in files of `dir`, so neither side can block the other.
-RunResult RunRender(const TempDir& dir, const std::vector<std::string>& args,
-                    const std::string& input = "") {
-  const std::string inPath = dir.Write("stdin", input);
-  const std::string outPath = dir.File("stdout");
-  const std::string errPath = dir.File("stderr");
-
-  std::vector<char*> argv;
-  std::string program = RENDER_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> copies(args);
-  for (std::string& arg : copies) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  RunResult result;
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return result;
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  if (WIFEXITED(status)) result.Status = WEXITSTATUS(status);
-  result.Out = ReadAll(outPath);
-  result.Err = ReadAll(errPath);
-  return result;
-}
 
 // Replaces every "{dir}" in `text` with the directory's path.
 std::string InDir(std::string text, const TempDir& dir) {
@@ -155,6 +97,12 @@ const BinaryCase kBinaryCases[] = {
      "X= 10\nY=  0\nD=-180\nПеро опущено\n\n",
      ""},
     {"--client 0x0 is accepted", {"--client", "0x0", "clear"}, "", 0, kStartPanels, ""},
+    {"an L-system typed into the command field",
+     {"--ahead", "10", "--right", "90", "--axiom", "F+F+F+F", "run"},
+     "",
+     0,
+     "X=  0\nY=  0\nD=-270\nПеро опущено\n\n",
+     ""},
 
     {"an unknown action",
      {"forward", "jump"},
@@ -192,6 +140,18 @@ const BinaryCase kBinaryCases[] = {
      2,
      "",
      "cherepakha-render: unknown action 'bogus'\n"},
+    {"a rule without '='",
+     {"--ahead", "1", "forward", "--axiom", "F", "--rule", "F"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--rule' wants S=TEXT with S one byte: 'F' has no '='\n"},
+    {"an iteration count that is not a whole number",
+     {"--axiom", "F", "--iterations", "1.5", "run"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--iterations' wants a whole number from 0 to 100000, not '1.5'\n"},
     {"an unreadable command file",
      {"--algo-file", "{dir}/missing.txt", "run"},
      "",
@@ -210,7 +170,7 @@ TEST(RenderBinary, PrintsPanelsReportsAndStatus) {
     std::vector<std::string> args = {"-o", image};
     for (const std::string& arg : row.Args) args.push_back(InDir(arg, dir));
 
-    const RunResult result = RunRender(dir, args, row.Input);
+    const RunResult result = RunRender(dir, args, RunOptions().WithInput(row.Input));
     EXPECT_EQ(result.Status, row.Status);
     EXPECT_EQ(result.Out, row.Out);
     EXPECT_EQ(result.Err, InDir(row.Err, dir));

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "LSystemWalk.h"
 
 #include "TempDir.h"
 
@@ -159,6 +163,91 @@ TEST(RunActions, ClearResetsTheFormsClientRectangleOnly) {
     RunActions(form, {Press(Button::Clear)});
     EXPECT_EQ(form.Canvas().At(202, 200), row.AfterClear);
     EXPECT_EQ(form.Panels(), kStartPanels);
+  }
+}
+
+struct StreamCase {
+  const char* Exercises;
+  std::string Ahead;
+  std::string Right;
+  LSystemExpansion Expansion;
+  std::vector<std::string> Reports = {};  // what the run must report
+};
+
+const LSystem kDragon{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}};
+const LSystem kPlant{"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}};
+const LSystem kKoch{"F++F++F", {{'F', "F-F++F-F"}}};
+
+const StreamCase kStreamCases[] = {
+    {"the dragon", "2", "90", {kDragon, 14}},
+    {"the plant", "1", "25", {kPlant, 6}},
+    {"Koch's snowflake", "0.5", "60", {kKoch, 5}},
+    {"zero iterations: the axiom alone", "10", "90", {kKoch, 0}},
+    {"rules that erase", "3", "45", {{"FXFYF", {{'X', ""}, {'Y', "Y+F-X"}, {'F', "F+"}}}, 9}},
+    {"everything erased", "3", "45", {{"XX", {{'X', ""}}}, 4}},
+    {"1000 saved states and one more",
+     "1",
+     "10",
+     {{"X", {{'X', "[F+X"}}}, 1200},
+     {"Слишком много сохраненных состояний."}},
+    {"a floating-point error part-way",
+     "1e303",
+     "0",
+     {{"F", {{'F', "FF"}}}, 18},
+     {"Invalid floating point operation."}},
+    {"the heading overflows part-way",
+     "1",
+     "1e305",
+     {{"FX", {{'X', "X+F"}}}, 3000},
+     {"Floating point overflow."}},
+    {"an invalid step: the run does nothing", "x", "90", {kDragon, 5}},
+};
+
+// Runs `actions` on a fresh form; the form and what it reported.
+std::pair<std::unique_ptr<Form>, std::vector<std::string>> Render(std::vector<FormAction> actions) {
+  auto form = std::make_unique<Form>(kDefaultClient);
+  std::vector<std::string> reports = RunActions(*form, std::move(actions));
+  return {std::move(form), std::move(reports)};
+}
+
+TEST(RunActions, StreamedExpansionDrawsWhatItsTextDraws) {
+  for (const StreamCase& row : kStreamCases) {
+    SCOPED_TRACE(row.Exercises);
+    const std::string text = Expand(row.Expansion.System, row.Expansion.Iterations);
+    const auto [streamed, streamedReports] = Render(
+        {Ahead(row.Ahead), Right(row.Right), TypeLSystem{row.Expansion}, Press(Button::Run)});
+    const auto [typed, typedReports] =
+        Render({Ahead(row.Ahead), Right(row.Right), Algo(text), Press(Button::Run)});
+    EXPECT_EQ(streamedReports, row.Reports);
+    EXPECT_EQ(streamedReports, typedReports);
+    EXPECT_EQ(streamed->Panels(), typed->Panels());
+    EXPECT_EQ(std::memcmp(streamed->Canvas().Bits(), typed->Canvas().Bits(),
+                          sizeof(Pixel) * kSurfaceSize * kSurfaceSize),
+              0)
+        << "the pictures differ";
+    EXPECT_EQ(streamed->Canvas().CurrentPoint(), typed->Canvas().CurrentPoint());
+    EXPECT_EQ(streamed->Engine().SavedCount(), typed->Engine().SavedCount());
+  }
+}
+
+TEST(RunActions, TheLastTypingOfTheCommandFieldCounts) {
+  const TypeLSystem square{{{"F+F+F+F", {}}, 0}};
+  const struct {
+    const char* Exercises;
+    std::vector<FormAction> Typing;
+    std::string D;
+  } rows[] = {
+      {"an expansion replaces a text", {Algo("F"), square}, "D=-270"},
+      {"a text replaces an expansion", {square, Algo("F-")}, "D= 90"},
+      {"an empty text replaces one too", {square, Algo("")}, "D=  0"},
+      {"the latest expansion counts", {square, TypeLSystem{{{"-", {}}, 0}}}, "D= 90"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Exercises);
+    std::vector<FormAction> actions = {Ahead("10"), Right("90")};
+    actions.insert(actions.end(), row.Typing.begin(), row.Typing.end());
+    actions.push_back(Press(Button::Run));
+    EXPECT_EQ(Render(actions).first->Panels()[2], row.D);
   }
 }
 

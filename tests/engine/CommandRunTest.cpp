@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "RunChecks.h"
 #include "SurfaceAscii.h"
 
 namespace cherepakha {
@@ -89,31 +90,6 @@ TEST_F(CommandRunTest, UnbalancedClosingBracketsAreHarmless) {
   RunCommands(turtle, "]]]F", 10, 0);
   EXPECT_EQ(turtle.State().X, 10);
   EXPECT_EQ(turtle.SavedCount(), 0);
-}
-
-// Cancels at the first check at or after `after` units.
-class CancelAfter : public RunControl {
- public:
-  explicit CancelAfter(uint64_t after) : After_(after) {}
-
- protected:
-  void OnProgress(uint64_t done, uint64_t) override {
-    if (done >= After_) Cancel();
-  }
-
- private:
-  uint64_t After_;
-};
-
-bool SameTurtle(const Turtle& a, const Turtle& b) {
-  const TTurtleState& s = a.State();
-  const TTurtleState& t = b.State();
-  return std::memcmp(&s.X, &t.X, sizeof s.X) == 0 && std::memcmp(&s.Y, &t.Y, sizeof s.Y) == 0 &&
-         std::memcmp(&s.D, &t.D, sizeof s.D) == 0 && s.PenDown == t.PenDown &&
-         a.SavedCount() == b.SavedCount() && a.Status().Panels() == b.Status().Panels() &&
-         a.Canvas().CurrentPoint() == b.Canvas().CurrentPoint() &&
-         std::memcmp(a.Canvas().Bits(), b.Canvas().Bits(),
-                     sizeof(Pixel) * kSurfaceSize * kSurfaceSize) == 0;
 }
 
 TEST_F(CommandRunTest, CancelLeavesExactlyTheStateOfTheStringCutThere) {

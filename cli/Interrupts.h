@@ -1,0 +1,39 @@
+#pragma once
+
+#include <signal.h>
+
+#include <string>
+
+namespace cherepakha {
+
+// What must be undone when SIGINT, SIGTERM, SIGHUP or SIGXFSZ ends the
+// renderer: the temporary files that would otherwise be left behind, and a
+// progress line that would stay on the terminal. The handler does that much and lets the
+// signal end the process at once, as it would have without one; a signal
+// that was ignored when the renderer started stays ignored.
+
+// Removes `path` if the process is interrupted, until ForgetOnInterrupt.
+// Returns a handle for that call, or -1 when too many files are watched
+// (then the file is not removed). Signals are held off while the path is
+// recorded, so the handler never sees half of it.
+int RemoveOnInterrupt(const std::string& path);
+void ForgetOnInterrupt(int handle);
+
+// Erases the current line of the terminal open as `fd` if the process is
+// interrupted; -1 for none.
+void ClearLineOnInterrupt(int fd);
+
+// Holds the signals off for as long as it lives, so that creating or
+// renaming a file and recording it happen as one step for the handler.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t Before_;
+};
+
+}  // namespace cherepakha

@@ -1,0 +1,132 @@
+#include "OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "Interrupts.h"
+#include "RenderArguments.h"
+
+namespace cherepakha {
+namespace {
+
+// The folder part of `path` with its slash ("pictures/"), or "" for the
+// current folder.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A name for the temporary, hidden and unlikely to be taken:
+// "pictures/.out.png.k3Zp9q".
+std::string TemporaryName(const std::string& path) {
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(getpid())};
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  Discard();
+}
+
+std::optional<std::string> OutputFile::Open() {
+  // Through a symbolic link the file it names is replaced, not the link.
+  Target_ = Path_;
+  struct stat link {};
+  if (lstat(Path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* resolved = realpath(Path_.c_str(), nullptr)) {
+      Target_ = resolved;
+      std::free(resolved);
+    }
+  }
+  struct stat target {};
+  const bool exists = stat(Target_.c_str(), &target) == 0;
+  const bool dangling = !exists && lstat(Target_.c_str(), &link) == 0;
+  if (dangling || (exists && !S_ISREG(target.st_mode))) {
+    File_ = std::fopen(Path_.c_str(), "wb");
+    if (File_ == nullptr) return Failure(errno);
+    return std::nullopt;
+  }
+  mode_t mode = 0666;  // less the umask, as for any new file
+  if (exists) {
+    // The rename would replace a file its owner has made read-only; it is
+    // refused as writing into it always was.
+    const int fd = open(Target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Failure(errno);
+    close(fd);
+    mode = target.st_mode & 07777;
+  }
+
+  int fd = -1;
+  {
+    const InterruptsHeld held;
+    do {
+      Temporary_ = TemporaryName(Target_);
+      fd = open(Temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0) {
+      const int error = errno;
+      Temporary_.clear();
+      return Failure(error);
+    }
+    InterruptHandle_ = RemoveOnInterrupt(Temporary_);
+  }
+  if (!exists) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+  }
+  if (fchmod(fd, mode) != 0 || (File_ = fdopen(fd, "wb")) == nullptr) {
+    const int error = errno;
+    close(fd);
+    return Failure(error);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> OutputFile::Commit() {
+  if (File_ == nullptr) return Fail("not open");
+  if (std::fflush(File_) != 0) return Failure(errno);
+  // Renamed before its bytes reach the disk, a file could come back empty
+  // after a crash, with the old picture gone.
+  if (!Temporary_.empty() && fsync(fileno(File_)) != 0) return Failure(errno);
+  std::FILE* file = std::exchange(File_, nullptr);
+  if (std::fclose(file) != 0) return Failure(errno);
+  if (Temporary_.empty()) return std::nullopt;
+
+  const InterruptsHeld held;
+  if (std::rename(Temporary_.c_str(), Target_.c_str()) != 0) return Failure(errno);
+  ForgetOnInterrupt(std::exchange(InterruptHandle_, -1));
+  Temporary_.clear();
+  return std::nullopt;
+}
+
+std::optional<std::string> OutputFile::Fail(const std::string& reason) {
+  Discard();
+  return "cannot write " + QuoteArgument(Path_) + ": " + reason;
+}
+
+std::optional<std::string> OutputFile::Failure(int error) {
+  return Fail(std::strerror(error));
+}
+
+void OutputFile::Discard() {
+  if (File_ != nullptr) std::fclose(std::exchange(File_, nullptr));
+  if (Temporary_.empty()) return;
+  const InterruptsHeld held;
+  unlink(Temporary_.c_str());
+  ForgetOnInterrupt(std::exchange(InterruptHandle_, -1));
+  Temporary_.clear();
+}
+
+}  // namespace cherepakha

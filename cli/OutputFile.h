@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace cherepakha {
+
+// A file the renderer writes, made so that nothing is lost on the way: it is
+// checked before the work starts, written under a temporary name in the same
+// folder, and renamed over the target only when complete. An interrupt
+// (SIGINT, SIGTERM, SIGHUP, SIGXFSZ), a failure or a file never committed removes the
+// temporary and leaves whatever was at the path byte for byte as it was.
+// A path that is not a regular file (/dev/null, a pipe, a terminal, a link
+// that leads nowhere) is written in place; a link to a file replaces the file.
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path) : Path_(std::move(path)) {}
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Checks that the path can be written (an existing file must be writable)
+  // and creates the temporary beside it, with the existing file's permission
+  // bits or, for a new one, those the umask gives. On failure returns the
+  // reason: "cannot write 'x.png': Permission denied".
+  std::optional<std::string> Open();
+
+  // The stream to write to; only between Open and Commit or Fail.
+  std::FILE* Stream() const { return File_; }
+
+  // Flushes the bytes to the disk and renames the temporary over the path.
+  // On failure (a full disk shows up here) removes the temporary and returns
+  // the reason.
+  std::optional<std::string> Commit();
+
+  // Gives up: removes the temporary; returns "cannot write 'x.png': reason".
+  std::optional<std::string> Fail(const std::string& reason);
+
+ private:
+  std::optional<std::string> Failure(int error);
+  void Discard();
+
+  std::string Path_;
+  std::string Target_;     // Path_, or the file a link at Path_ names
+  std::string Temporary_;  // empty when writing in place
+  std::FILE* File_ = nullptr;
+  int InterruptHandle_ = -1;
+};
+
+}  // namespace cherepakha

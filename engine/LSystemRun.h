@@ -1,0 +1,20 @@
+#pragma once
+
+#include "CommandRun.h"
+#include "LSystem.h"
+#include "RunControl.h"
+#include "Turtle.h"
+
+namespace cherepakha {
+
+// Runs an L-system's expansion as RunCommands runs the same text, without
+// ever holding the text: the expansion is walked a piece at a time and each
+// piece goes through RunCommands. The turtle, the surface, the status line,
+// an error (FloatError, StackFullError, which propagate) and the place where
+// it stops are all as for the built text. With a control, progress counts
+// commands of the whole expansion against its length, and a cancel stops the
+// run at the same checks as a text run's.
+RunOutcome RunLSystem(Turtle& turtle, const LSystemExpansion& expansion, double step, double angle,
+                      RunControl* control = nullptr);
+
+}  // namespace cherepakha

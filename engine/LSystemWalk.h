@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "LSystem.h"
+
+namespace cherepakha {
+
+// The length of an expansion, counted per symbol and rewrite without
+// building it, or UINT64_MAX when it is that long or longer.
+uint64_t ExpansionLength(const LSystem& system, uint32_t iterations);
+
+// Produces an expansion piece by piece, depth first: it keeps one frame per
+// rewrite (the replacement being read at that depth and where), never the
+// text, so memory stays at iterations frames whatever the length. The
+// frames point into `system`, which must outlive the walk.
+class LSystemWalk {
+ public:
+  LSystemWalk(const LSystem& system, uint32_t iterations);
+  LSystemWalk(const LSystemWalk&) = delete;
+  LSystemWalk& operator=(const LSystemWalk&) = delete;
+
+  // Copies the next bytes of the expansion into `buffer`, filling it unless
+  // the expansion ends first; returns how many were copied, 0 at the end.
+  std::size_t Next(std::span<char> buffer);
+
+ private:
+  // A text being read: the next byte and the end. A verbatim text is fully
+  // rewritten already and is copied as it stands.
+  struct Frame {
+    const char* At;
+    const char* End;
+    bool Verbatim;
+  };
+
+  static constexpr uint32_t kNeverEmpty = UINT32_MAX;
+
+  enum class Blocks { Made, None };
+  LSystemWalk(const LSystem& system, uint32_t iterations, Blocks blocks);
+  void MakeBlocks(const LSystem& system);
+
+  uint32_t Iterations_;
+  std::array<const std::string*, 256> Rules_{};
+  // For each symbol, its expansion after BlockRewrites_ rewrites, made once
+  // when it is short, so that the walk copies it whole instead of walking
+  // the last levels frame by frame. 0 rewrites: no block.
+  std::array<uint32_t, 256> BlockRewrites_{};
+  std::array<std::string, 256> Blocks_;
+  // The fewest rewrites after which a symbol's expansion is empty, so the
+  // walk can skip a symbol that will come to nothing instead of visiting
+  // every frame under it.
+  std::array<uint32_t, 256> EmptyAfter_{};
+  // Stack_[d] is the text at depth d: the axiom at 0, a replacement or a
+  // block below.
+  std::vector<Frame> Stack_;
+};
+
+// The whole expansion as one string, for tests and benchmarks that want it
+// held in memory. Throws std::length_error when it cannot be held.
+std::string Expand(const LSystem& system, uint32_t iterations);
+
+}  // namespace cherepakha
