@@ -13,6 +13,12 @@
 #include "WholeFile.h"
 
 namespace cherepakha {
+namespace {
+
+// The bytes of an expansion written out at a time.
+constexpr std::size_t kSavePiece = std::size_t{1} << 16;
+
+}  // namespace
 
 CommandFileText ReadCommandFile(const std::string& path) {
   CommandFileText result;
@@ -41,8 +47,8 @@ std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file) 
     return file.Commit();
   }
   LSystemWalk walk(form.AlgoExpansion->System, form.AlgoExpansion->Iterations);
-  const auto piece = std::make_unique<char[]>(kReadChunk);
-  while (const std::size_t got = walk.Next(std::span<char>(piece.get(), kReadChunk))) {
+  const auto piece = std::make_unique<char[]>(kSavePiece);
+  while (const std::size_t got = walk.Next(std::span<char>(piece.get(), kSavePiece))) {
     if (std::fwrite(piece.get(), 1, got, stream) != got) return file.Fail(std::strerror(errno));
   }
   return file.Commit();
