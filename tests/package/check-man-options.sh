@@ -11,7 +11,8 @@ help=$("$program" --help)
 # Options: "--name" anywhere, "-x" where an option is listed; actions: the
 # words of the line that lists the buttons ("forward | right | ...").
 options=$(grep -oE -- '(^|[ ,])(--[a-z][a-z-]*|-[a-z])\b' <<< "$help" | tr -d ' ,' | sort -u)
-actions=$(grep -E '^ +[a-z]+( \| [a-z]+)+ *$' <<< "$help" | tr -d ' ' | tr '|' '\n')
+# A program without actions lists none; grep finding nothing is no failure.
+actions=$( (grep -E '^ +[a-z]+( \| [a-z]+)+ *$' <<< "$help" || true) | tr -d ' ' | tr '|' '\n')
 [ -n "$options" ] || { echo "FAIL: no options found in $program --help"; exit 1; }
 
 missing=0

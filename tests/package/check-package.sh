@@ -46,6 +46,7 @@ Package|cherepakha
 Version|$version
 Architecture|$arch
 Section|graphics
+Recommends|qt6-translations-l10n
 Maintainer|Cherepakha maintainers <maintainers@users.noreply.c-seed-0fb16460.example>
 FIELDS
 
@@ -78,8 +79,11 @@ stray=$(grep -vE '^\./(usr/(bin/.*|share/((applications|icons|man|doc)/.*)?)?)?$
 
 root=$out/root
 dpkg-deb -x "$deb" "$root"
-printed=$("$root/usr/bin/cherepakha-render" --version)
-[ "$printed" = "cherepakha-render $version" ] || fail "cherepakha-render --version prints '$printed'"
+for program in cherepakha cherepakha-render; do
+  # The window answers --version before it looks for a display.
+  printed=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --version)
+  [ "$printed" = "$program $version" ] || fail "$program --version prints '$printed'"
+done
 latest=$(zcat "$root/usr/share/doc/cherepakha/changelog.gz" | head -n 1)
 [[ "$latest" == "cherepakha ($version) "* ]] ||
   fail "the changelog's latest entry is '$latest', not version $version"
