@@ -1,15 +1,9 @@
 #include "Turtle.h"
 
-#include <bit>
-
 namespace cherepakha {
 namespace {
 
 constexpr Extended kOrigin = kSurfaceSize / 2;
-
-Extended Radians(double degrees) {
-  return Extended(degrees) * kPi / 180;
-}
 
 // The pixel of a position; throws FloatError(Invalid) when it lies outside the
 // 64-bit range. The row is rounded first; both fail the same way, so the
@@ -35,21 +29,11 @@ void Turtle::Reset(ClientSize client) {
   WriteStatusBar();
 }
 
-void Turtle::UpdateDirection() {
-  // Compared bit for bit, so that headings of -0 and +0, whose sines differ
-  // in sign, are told apart.
-  if (std::bit_cast<uint64_t>(State_.D) == std::bit_cast<uint64_t>(DirectionOf_)) return;
-  const Extended r = Radians(State_.D);
-  Cos_ = Cos(r);
-  Sin_ = Sin(r);
-  DirectionOf_ = State_.D;
-}
-
 void Turtle::GoAhead(double step) {
   Status_.SetActivity(Activity::GoingForward);
-  UpdateDirection();
-  State_.X = StoreDouble(State_.X + Cos_ * step);
-  State_.Y = StoreDouble(State_.Y + Sin_ * step);
+  const Direction& direction = Headings_.Of(State_.D);
+  State_.X = StoreDouble(State_.X + direction.Cos * step);
+  State_.Y = StoreDouble(State_.Y + direction.Sin * step);
   Surface_.LineTo(PixelOf(State_));
   WriteStatusBar();
 }

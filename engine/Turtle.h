@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Extended.h"
+#include "HeadingTable.h"
 #include "StatusLine.h"
 #include "Surface.h"
 #include "TurtleState.h"
@@ -54,18 +55,13 @@ class Turtle {
   void WriteStatusBar() { Status_.Refresh(State_); }
 
  private:
-  void UpdateDirection();
-
   TTurtleState State_;
   std::array<TTurtleState, kMaxSavedStates> SavedStates_{};
   int32_t SavedCount_ = 0;
   Surface Surface_;
   StatusLine Status_;
 
-  // cos and sin of the heading, recomputed only when D changes.
-  double DirectionOf_ = 0;
-  Extended Cos_ = 1;
-  Extended Sin_ = 0;
+  HeadingTable Headings_;
 };
 
 }  // namespace cherepakha
