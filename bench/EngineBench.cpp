@@ -2,7 +2,8 @@
 //
 // Each drawing is timed twice in the same run: through the engine
 // (Turtle::Reset, then RunCommands over the whole string) and through a
-// baseline, the least an exact interpreter has to do for the same picture.
+// baseline (Baseline.h), the least an exact interpreter has to do for the
+// same picture, sine and cosine remembered per heading as the engine does.
 // The summary printed after the table gives commands per second for both and
 // the engine's time as a multiple of the baseline's. A third run of each
 // drawing ("Watched") reports progress and checks for a cancel, as the
@@ -31,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Baseline.h"
 #include "CommandRun.h"
 #include "Drawings.h"
 #include "Extended.h"
@@ -46,7 +48,6 @@ namespace {
 // The client size of the designed window; it covers the whole surface, so a
 // reset leaves the top row and the left column black.
 constexpr ClientSize kClient{553, 479};
-constexpr int64_t kSurfacePixels = int64_t{kSurfaceSize} * kSurfaceSize;
 
 bool Smoke = false;
 
@@ -128,123 +129,6 @@ std::string Differences(const Figures& got, const Figures& expected) {
     out += "same number of black pixels in other places; ";
   }
   return out;
-}
-
-// ---------------------------------------------------------------------------
-// The baseline: the same picture with nothing but the unavoidable work.
-
-// The surface as a reset leaves it: white, with the outline's top row and
-// left column; the rest of the outline lies outside.
-void ResetPixels(Pixel* pixels) {
-  std::fill(pixels, pixels + kSurfacePixels, kWhite);
-  std::fill(pixels, pixels + kSurfaceSize, kBlack);
-  for (int64_t y = 1; y < kSurfaceSize; ++y) pixels[y * kSurfaceSize] = kBlack;
-}
-
-inline void Plot(Pixel* pixels, int64_t x, int64_t y) {
-  if (static_cast<uint64_t>(x) < kSurfaceSize && static_cast<uint64_t>(y) < kSurfaceSize) {
-    pixels[y * kSurfaceSize + x] = kBlack;
-  }
-}
-
-// Midpoint Bresenham from (x, y) towards (toX, toY), the end pixel left out.
-// The minor axis steps when the ideal line passes the midpoint between two
-// pixels; exactly on it, it steps only when that lowers the coordinate. The
-// decision variable is even, so adding 1 for a descending minor axis turns
-// "> 0" into ">= 0" there.
-void BaselineLine(Pixel* pixels, int64_t x, int64_t y, int64_t toX, int64_t toY) {
-  const int64_t adx = toX >= x ? toX - x : x - toX;
-  const int64_t ady = toY >= y ? toY - y : y - toY;
-  const int64_t sx = toX >= x ? 1 : -1;
-  const int64_t sy = toY >= y ? 1 : -1;
-  if (adx >= ady) {
-    int64_t decision = 2 * ady - adx + (sy < 0 ? 1 : 0);
-    for (int64_t i = 0; i < adx; ++i) {
-      Plot(pixels, x, y);
-      if (decision > 0) {
-        y += sy;
-        decision -= 2 * adx;
-      }
-      decision += 2 * ady;
-      x += sx;
-    }
-  } else {
-    int64_t decision = 2 * adx - ady + (sx < 0 ? 1 : 0);
-    for (int64_t i = 0; i < ady; ++i) {
-      Plot(pixels, x, y);
-      if (decision > 0) {
-        x += sx;
-        decision -= 2 * ady;
-      }
-      decision += 2 * adx;
-      y += sy;
-    }
-  }
-}
-
-struct BaselineResult {
-  double X = 0;
-  double Y = 0;
-  double D = 0;
-  bool StackFull = false;
-};
-
-constexpr Extended kOrigin = kSurfaceSize / 2;
-
-// Interprets the commands as the engine does, on a reset surface: the
-// processor's cosine and sine of the heading, recomputed only when it
-// changed, an extended multiply-add stored to double per coordinate, the
-// pixel rounded half to even, and the line drawn.
-BaselineResult RunBaseline(std::string_view commands, double step, double angle, Pixel* pixels) {
-  struct Saved {
-    double X, Y, D;
-    int64_t Column, Row;
-  };
-  Saved saved[kMaxSavedStates];
-  int depth = 0;
-
-  double x = 0, y = 0, d = 0;
-  double directionOf = 0;
-  Extended cosD = 1, sinD = 0;
-  int64_t column = kSurfaceSize / 2, row = kSurfaceSize / 2;
-  for (const char command : commands) {
-    switch (command) {
-      case 'F': {
-        if (d != directionOf) {
-          const Extended r = Extended(d) * kPi / 180;
-          cosD = Cos(r);
-          sinD = Sin(r);
-          directionOf = d;
-        }
-        x = static_cast<double>(x + cosD * step);
-        y = static_cast<double>(y + sinD * step);
-        const int64_t toColumn = std::llrint(kOrigin + x);
-        const int64_t toRow = std::llrint(kOrigin - y);
-        BaselineLine(pixels, column, row, toColumn, toRow);
-        column = toColumn;
-        row = toRow;
-        break;
-      }
-      case '+': d = static_cast<double>(Extended(d) - angle); break;
-      case '-': d = static_cast<double>(Extended(d) + angle); break;
-      case '[':
-        if (depth == kMaxSavedStates) return {x, y, d, true};
-        saved[depth++] = {x, y, d, column, row};
-        break;
-      case ']':
-        if (depth > 0) {
-          const Saved& s = saved[--depth];
-          x = s.X;
-          y = s.Y;
-          d = s.D;
-          column = s.Column;
-          row = s.Row;
-        }
-        break;
-      default: break;
-    }
-  }
-  return {x, y, d, false};
 }
 
 // ---------------------------------------------------------------------------
@@ -390,6 +274,7 @@ void PaintLineByColumns(Pixel* pixels, PixelPoint a, PixelPoint b) {
   }
 }
 
+constexpr Extended kOrigin = kSurfaceSize / 2;
 constexpr double kFarStep = 1e15;
 constexpr double kFarTurn = 1;
 
@@ -507,9 +392,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   int Failures = 0;
 };
 
+// How far above the baseline's time the engine's may lie. On Drift every move
+// needs a new sine and cosine, which both sides pay for in full, so the
+// engine's own overheads weigh less there; it is the table's worst case.
+double TargetRatio(std::string_view drawing) {
+  return drawing == "Drift" ? 1.3 : 1.1;
+}
+
+// The watched run's time may lie this far above the plain run's.
+constexpr double kWatchedTarget = 1.02;
+
 // The engine's time beside the baseline's, drawing by drawing.
 void PrintSummary(const SummaryReporter& reporter) {
-  constexpr double kTarget = 1.3;
   bool header = false;
   for (const DrawingRecipe& recipe : kDrawings) {
     const auto engine = reporter.Timings.find(std::string("Engine/") + recipe.Name);
@@ -525,10 +419,16 @@ void PrintSummary(const SummaryReporter& reporter) {
     const double watchedRatio = watched == reporter.Timings.end()
                                     ? 0
                                     : watched->second.Seconds() / engine->second.Seconds();
+    const double target = TargetRatio(recipe.Name);
+    char over[80] = "";
+    if (!Smoke && ratio > target) {
+      std::snprintf(over, sizeof over, "  engine over its %.1fx target", target);
+    } else if (!Smoke && watchedRatio > kWatchedTarget) {
+      std::snprintf(over, sizeof over, "  watched over its %.2fx target", kWatchedTarget);
+    }
     std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx %14.3fx%s\n", recipe.Name,
                 engine->second.Commands, engine->second.Commands / engine->second.Seconds(),
-                baseline->second.Commands / baseline->second.Seconds(), ratio, watchedRatio,
-                Smoke || ratio <= kTarget ? "" : "  over the 1.3x target");
+                baseline->second.Commands / baseline->second.Seconds(), ratio, watchedRatio, over);
   }
   const auto far = reporter.Timings.find("Engine/FarMoves");
   if (far != reporter.Timings.end()) {

@@ -1,0 +1,125 @@
+#include "Baseline.h"
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+#include "Extended.h"
+#include "Turtle.h"
+
+namespace cherepakha {
+namespace {
+
+constexpr Extended kOrigin = kSurfaceSize / 2;
+
+inline void Plot(Pixel* pixels, int64_t x, int64_t y) {
+  if (static_cast<uint64_t>(x) < kSurfaceSize && static_cast<uint64_t>(y) < kSurfaceSize) {
+    pixels[y * kSurfaceSize + x] = kBlack;
+  }
+}
+
+// Midpoint Bresenham from (x, y) towards (toX, toY), the end pixel left out.
+// The minor axis steps when the ideal line passes the midpoint between two
+// pixels; exactly on it, it steps only when that lowers the coordinate. The
+// decision variable is even, so adding 1 for a descending minor axis turns
+// "> 0" into ">= 0" there.
+void BaselineLine(Pixel* pixels, int64_t x, int64_t y, int64_t toX, int64_t toY) {
+  const int64_t adx = toX >= x ? toX - x : x - toX;
+  const int64_t ady = toY >= y ? toY - y : y - toY;
+  const int64_t sx = toX >= x ? 1 : -1;
+  const int64_t sy = toY >= y ? 1 : -1;
+  if (adx >= ady) {
+    int64_t decision = 2 * ady - adx + (sy < 0 ? 1 : 0);
+    for (int64_t i = 0; i < adx; ++i) {
+      Plot(pixels, x, y);
+      if (decision > 0) {
+        y += sy;
+        decision -= 2 * adx;
+      }
+      decision += 2 * ady;
+      x += sx;
+    }
+  } else {
+    int64_t decision = 2 * adx - ady + (sx < 0 ? 1 : 0);
+    for (int64_t i = 0; i < ady; ++i) {
+      Plot(pixels, x, y);
+      if (decision > 0) {
+        x += sx;
+        decision -= 2 * ady;
+      }
+      decision += 2 * adx;
+      y += sy;
+    }
+  }
+}
+
+// Cosine and sine per heading, in 4096 slots chosen by the top twelve bits
+// of a multiplicative hash of the heading's bits, which every bit reaches. Each slot starts as
+// heading +0, whose cosine and sine are exactly 1 and +0.
+struct SineSlot {
+  uint64_t Key = 0;
+  Extended Cos = 1;
+  Extended Sin = 0;
+};
+constexpr int kSineSlots = 1 << 12;
+
+}  // namespace
+
+void ResetPixels(Pixel* pixels) {
+  std::fill(pixels, pixels + kSurfacePixels, kWhite);
+  std::fill(pixels, pixels + kSurfaceSize, kBlack);
+  for (int64_t y = 1; y < kSurfaceSize; ++y) pixels[y * kSurfaceSize] = kBlack;
+}
+
+BaselineResult RunBaseline(std::string_view commands, double step, double angle, Pixel* pixels) {
+  struct Saved {
+    double X, Y, D;
+    int64_t Column, Row;
+  };
+  Saved saved[kMaxSavedStates];
+  int depth = 0;
+  const auto sines = std::make_unique<SineSlot[]>(kSineSlots);
+
+  double x = 0, y = 0, d = 0;
+  int64_t column = kSurfaceSize / 2, row = kSurfaceSize / 2;
+  for (const char command : commands) {
+    switch (command) {
+      case 'F': {
+        const uint64_t key = std::bit_cast<uint64_t>(d);
+        SineSlot& slot = sines[(key * 0xff51afd7ed558ccdu) >> 52];
+        if (slot.Key != key) {
+          const Extended r = Extended(d) * kPi / 180;
+          slot = {key, Cos(r), Sin(r)};
+        }
+        x = static_cast<double>(x + slot.Cos * step);
+        y = static_cast<double>(y + slot.Sin * step);
+        const int64_t toColumn = RoundToInt64(kOrigin + x);
+        const int64_t toRow = RoundToInt64(kOrigin - y);
+        BaselineLine(pixels, column, row, toColumn, toRow);
+        column = toColumn;
+        row = toRow;
+        break;
+      }
+      case '+': d = static_cast<double>(Extended(d) - angle); break;
+      case '-': d = static_cast<double>(Extended(d) + angle); break;
+      case '[':
+        if (depth == kMaxSavedStates) return {x, y, d, true};
+        saved[depth++] = {x, y, d, column, row};
+        break;
+      case ']':
+        if (depth > 0) {
+          const Saved& s = saved[--depth];
+          x = s.X;
+          y = s.Y;
+          d = s.D;
+          column = s.Column;
+          row = s.Row;
+        }
+        break;
+      default: break;
+    }
+  }
+  return {x, y, d, false};
+}
+
+}  // namespace cherepakha
