@@ -6,16 +6,22 @@ namespace cherepakha {
 namespace {
 
 void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
-  for (const char command : commands) {
-    switch (command) {
-      case 'F': turtle.GoAhead(step); break;
-      case '+': turtle.TurnRight(angle); break;
-      case '-': turtle.TurnRight(-angle); break;
-      case '[': turtle.Save(); break;
-      case ']': turtle.Restore(); break;
-      default: break;
+  turtle.Batch([&](Turtle::Moves& moves) {
+    for (const char command : commands) {
+      bool goOn = true;
+      switch (command) {
+        case 'F': goOn = moves.GoAhead(step); break;
+        case '+': goOn = moves.TurnRight(angle); break;
+        case '-': goOn = moves.TurnRight(-angle); break;
+        case '[': goOn = moves.Save(); break;
+        case ']': goOn = moves.Restore(); break;
+        default: break;
+      }
+      if (!goOn) [[unlikely]] {
+        return;
+      }
     }
-  }
+  });
 }
 
 }  // namespace
