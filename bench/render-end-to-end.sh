@@ -1,29 +1,62 @@
 #!/usr/bin/env bash
-# Times cherepakha-render end to end on the benchmark drawings: process start,
-# reading the command file, the run, no image. Prints the best wall time of
-# five runs and the peak resident memory beside the file's size.
+# Times cherepakha-render end to end on the benchmark drawings (process start,
+# reading the command file, the run, no image) beside LeastWork, the least
+# work an exact interpreter does for the same file with sine and cosine
+# remembered per heading. The two run in turns, RUNS times each; the table
+# gives the median wall times, their ratio, the renderer's peak resident
+# memory and the file's size. The two must print the same five panels, or the
+# script fails.
 #
-#   bench/render-end-to-end.sh build-bench
+#   bench/render-end-to-end.sh build-bench [RENDERER]
+#
+# RENDERER defaults to the build's own; another build's lets an older
+# renderer be timed against the same yardstick.
 set -euo pipefail
 build=${1:-build-bench}
+render=${2:-$build/cli/cherepakha-render}
+runs=${RUNS:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '%-8s %12s %10s %12s %12s\n' drawing commands "best s" "peak MiB" "file MiB"
-for drawing in Plant Dragon Koch; do
+
+# Prints the wall time of one run of the command in seconds; its standard
+# output goes to $work/out.
+seconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" > "$work/out"
+  end=$(date +%s%N)
+  awk "BEGIN{printf \"%.4f\", ($end - $start) / 1e9}"
+}
+
+median() {
+  tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{v[NR] = $1} END{print v[int((NR + 1) / 2)]}'
+}
+
+printf '%-7s %10s %11s %13s %7s %9s %9s\n' drawing commands "render s" "least-work s" ratio \
+  "peak MiB" "file MiB"
+for drawing in Plant Dragon Koch Drift; do
   file="$work/$drawing.txt"
   params=$("$build/bench/WriteDrawing" "$drawing" 2>&1 > "$file")
   step=$(sed -E 's/.*step ([^,]+),.*/\1/' <<< "$params")
   angle=$(sed -E 's/.*angle (.+)$/\1/' <<< "$params")
-  best=
-  peak=0
-  for _ in 1 2 3 4 5; do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$build/cli/cherepakha-render" --ahead "$step" \
-      --right "$angle" --algo-file "$file" run > /dev/null
-    read -r seconds kib < "$work/time"
-    if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
-    [ "$kib" -gt "$peak" ] && peak=$kib
+  renderTimes=
+  leastTimes=
+  for _ in $(seq "$runs"); do
+    renderTimes+=" $(seconds "$render" --ahead "$step" --right "$angle" --algo-file "$file" run)"
+    cp "$work/out" "$work/render.out"
+    leastTimes+=" $(seconds "$build/bench/LeastWork" "$step" "$angle" "$file")"
+    if ! cmp -s "$work/render.out" "$work/out"; then
+      echo "$drawing: the renderer's panels differ from LeastWork's:" >&2
+      paste "$work/render.out" "$work/out" >&2
+      exit 1
+    fi
   done
+  /usr/bin/time -f '%M' -o "$work/peak" "$render" --ahead "$step" --right "$angle" \
+    --algo-file "$file" run > /dev/null
+  renderMedian=$(median <<< "$renderTimes")
+  leastMedian=$(median <<< "$leastTimes")
   size=$(stat -c %s "$file")
-  printf '%-8s %12d %10s %12.1f %12.1f\n' "$drawing" "$size" "$best" \
-    "$(awk "BEGIN{print $peak/1024}")" "$(awk "BEGIN{print $size/1048576}")"
+  printf '%-7s %10d %11.3f %13.3f %6.2fx %9.1f %9.1f\n' "$drawing" "$size" "$renderMedian" \
+    "$leastMedian" "$(awk "BEGIN{print $renderMedian / $leastMedian}")" \
+    "$(awk "BEGIN{print $(cat "$work/peak") / 1024}")" "$(awk "BEGIN{print $size / 1048576}")"
 done
