@@ -28,28 +28,24 @@ void BaselineLine(Pixel* pixels, int64_t x, int64_t y, int64_t toX, int64_t toY)
   const int64_t ady = toY >= y ? toY - y : y - toY;
   const int64_t sx = toX >= x ? 1 : -1;
   const int64_t sy = toY >= y ? 1 : -1;
+  // The same walk for both axes: `major` is x or y, whichever moves more.
+  auto walk = [&](int64_t& major, int64_t& minor, int64_t n, int64_t gain, int64_t majorStep,
+                  int64_t minorStep) {
+    int64_t decision = 2 * gain - n + (minorStep < 0 ? 1 : 0);
+    for (int64_t i = 0; i < n; ++i) {
+      Plot(pixels, x, y);
+      if (decision > 0) {
+        minor += minorStep;
+        decision -= 2 * n;
+      }
+      decision += 2 * gain;
+      major += majorStep;
+    }
+  };
   if (adx >= ady) {
-    int64_t decision = 2 * ady - adx + (sy < 0 ? 1 : 0);
-    for (int64_t i = 0; i < adx; ++i) {
-      Plot(pixels, x, y);
-      if (decision > 0) {
-        y += sy;
-        decision -= 2 * adx;
-      }
-      decision += 2 * ady;
-      x += sx;
-    }
+    walk(x, y, adx, ady, sx, sy);
   } else {
-    int64_t decision = 2 * adx - ady + (sx < 0 ? 1 : 0);
-    for (int64_t i = 0; i < ady; ++i) {
-      Plot(pixels, x, y);
-      if (decision > 0) {
-        x += sx;
-        decision -= 2 * ady;
-      }
-      decision += 2 * adx;
-      y += sy;
-    }
+    walk(y, x, ady, adx, sy, sx);
   }
 }
 

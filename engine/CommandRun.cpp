@@ -6,13 +6,15 @@ namespace cherepakha {
 namespace {
 
 void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
-  turtle.Batch([&](Turtle::Moves& moves) {
+  // Captured by value, so that the loop does not read them through a pointer.
+  const double left = -angle;
+  turtle.Batch([commands, step, angle, left](Turtle::Moves& moves) {
     for (const char command : commands) {
       bool goOn = true;
       switch (command) {
         case 'F': goOn = moves.GoAhead(step); break;
         case '+': goOn = moves.TurnRight(angle); break;
-        case '-': goOn = moves.TurnRight(-angle); break;
+        case '-': goOn = moves.TurnRight(left); break;
         case '[': goOn = moves.Save(); break;
         case ']': goOn = moves.Restore(); break;
         default: break;
