@@ -59,6 +59,20 @@ struct SineSlot {
 };
 constexpr int kSineSlots = 1 << 12;
 
+constexpr const char* kFloatError = "a floating-point error";
+
+// Stores v into `stored`; with kChecked, returns false instead where the
+// engine raises an overflow, without it never fails.
+template <bool kChecked>
+inline bool Store(Extended v, double& stored) {
+  if constexpr (kChecked) return TryStoreDouble(v, stored);
+  stored = static_cast<double>(v);
+  return true;
+}
+
+template <bool kChecked>
+BaselineResult Interpret(std::string_view commands, double step, double angle, Pixel* pixels);
+
 }  // namespace
 
 void ResetPixels(Pixel* pixels) {
@@ -68,6 +82,18 @@ void ResetPixels(Pixel* pixels) {
 }
 
 BaselineResult RunBaseline(std::string_view commands, double step, double angle, Pixel* pixels) {
+  return Interpret<true>(commands, step, angle, pixels);
+}
+
+BaselineResult RunUncheckedBaseline(std::string_view commands, double step, double angle,
+                                    Pixel* pixels) {
+  return Interpret<false>(commands, step, angle, pixels);
+}
+
+namespace {
+
+template <bool kChecked>
+BaselineResult Interpret(std::string_view commands, double step, double angle, Pixel* pixels) {
   struct Saved {
     double X, Y, D;
     int64_t Column, Row;
@@ -87,19 +113,25 @@ BaselineResult RunBaseline(std::string_view commands, double step, double angle,
           const Extended r = Extended(d) * kPi / 180;
           slot = {key, Cos(r), Sin(r)};
         }
-        x = static_cast<double>(x + slot.Cos * step);
-        y = static_cast<double>(y + slot.Sin * step);
-        const int64_t toColumn = RoundToInt64(kOrigin + x);
-        const int64_t toRow = RoundToInt64(kOrigin - y);
+        int64_t toColumn;
+        int64_t toRow;
+        if (!Store<kChecked>(x + slot.Cos * step, x) || !Store<kChecked>(y + slot.Sin * step, y) ||
+            !TryRoundToInt64(kOrigin + x, toColumn) || !TryRoundToInt64(kOrigin - y, toRow)) {
+          return {x, y, d, kFloatError};
+        }
         BaselineLine(pixels, column, row, toColumn, toRow);
         column = toColumn;
         row = toRow;
         break;
       }
-      case '+': d = static_cast<double>(Extended(d) - angle); break;
-      case '-': d = static_cast<double>(Extended(d) + angle); break;
+      case '+':
+        if (!Store<kChecked>(Extended(d) - angle, d)) return {x, y, d, kFloatError};
+        break;
+      case '-':
+        if (!Store<kChecked>(Extended(d) + angle, d)) return {x, y, d, kFloatError};
+        break;
       case '[':
-        if (depth == kMaxSavedStates) return {x, y, d, true};
+        if (depth == kMaxSavedStates) return {x, y, d, "too many saved states"};
         saved[depth++] = {x, y, d, column, row};
         break;
       case ']':
@@ -115,7 +147,8 @@ BaselineResult RunBaseline(std::string_view commands, double step, double angle,
       default: break;
     }
   }
-  return {x, y, d, false};
+  return {x, y, d, nullptr};
 }
 
+}  // namespace
 }  // namespace cherepakha

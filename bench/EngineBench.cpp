@@ -1,13 +1,16 @@
 // Benchmarks of the turtle engine on L-system drawings and on far moves.
 //
-// Each drawing is timed twice in the same run: through the engine
-// (Turtle::Reset, then RunCommands over the whole string) and through a
-// baseline (Baseline.h), the least an exact interpreter has to do for the
-// same picture, sine and cosine remembered per heading as the engine does.
-// The summary printed after the table gives commands per second for both and
-// the engine's time as a multiple of the baseline's. A third run of each
-// drawing ("Watched") reports progress and checks for a cancel, as the
-// window's background clicks do, to show that this costs nothing measurable.
+// Each drawing is timed through the engine (Turtle::Reset, then RunCommands
+// over the whole string) and, in the same run, through a baseline
+// (Baseline.h), the least an exact interpreter has to do for the same
+// picture, sine and cosine remembered per heading as the engine does and
+// every store checked for overflow. An "Unchecked" baseline skips those
+// checks, so that the summary also shows how far the engine lies from a
+// floor no exact interpreter can reach. A further run of each drawing
+// ("Watched") reports progress and checks for a cancel, as the window's
+// background clicks do, to show that this costs nothing measurable. The
+// summary printed after the table gives commands per second and the
+// engine's time as a multiple of the others'.
 //
 //   EngineBench                          the full workloads, timed
 //   EngineBench --smoke                  small workloads, one iteration each,
@@ -171,8 +174,8 @@ const Drawing& Prepare(const DrawingRecipe& recipe) {
   ResetPixels(pixels.data());
   const BaselineResult result =
       RunBaseline(drawing.Commands, recipe.Step, recipe.Angle, pixels.data());
-  if (result.StackFull) {
-    drawing.Problem = "the baseline ran out of saved states";
+  if (result.Stop != nullptr) {
+    drawing.Problem = std::string("the baseline stopped: ") + result.Stop;
     return drawing;
   }
   drawing.Baseline = RefreshedFigures(result.X, result.Y, result.D, pixels.data());
@@ -206,7 +209,9 @@ void EngineDrawing(benchmark::State& state, const DrawingRecipe* recipe, bool wa
   state.counters["black"] = static_cast<double>(figures.BlackPixels);
 }
 
-void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
+using BaselineRun = BaselineResult (*)(std::string_view, double, double, Pixel*);
+
+void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe, BaselineRun run) {
   const Drawing& drawing = Prepare(*recipe);
   if (!drawing.Problem.empty()) {
     state.SkipWithError(drawing.Problem.c_str());
@@ -216,7 +221,7 @@ void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
   BaselineResult result;
   for (auto _ : state) {
     ResetPixels(pixels.data());
-    result = RunBaseline(drawing.Commands, recipe->Step, recipe->Angle, pixels.data());
+    result = run(drawing.Commands, recipe->Step, recipe->Angle, pixels.data());
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }
@@ -410,15 +415,19 @@ void PrintSummary(const SummaryReporter& reporter) {
     const auto baseline = reporter.Timings.find(std::string("Baseline/") + recipe.Name);
     if (engine == reporter.Timings.end() || baseline == reporter.Timings.end()) continue;
     const auto watched = reporter.Timings.find(std::string("Watched/") + recipe.Name);
+    const auto unchecked = reporter.Timings.find(std::string("Unchecked/") + recipe.Name);
     if (!header) {
-      std::printf("\n%-8s %10s %16s %16s %15s %15s\n", "drawing", "commands", "engine cmd/s",
-                  "baseline cmd/s", "engine/baseline", "watched/engine");
+      std::printf("\n%-8s %10s %14s %16s %15s %16s %15s\n", "drawing", "commands", "engine cmd/s",
+                  "baseline cmd/s", "engine/baseline", "engine/unchecked", "watched/engine");
       header = true;
     }
     const double ratio = engine->second.Seconds() / baseline->second.Seconds();
     const double watchedRatio = watched == reporter.Timings.end()
                                     ? 0
                                     : watched->second.Seconds() / engine->second.Seconds();
+    const double uncheckedRatio = unchecked == reporter.Timings.end()
+                                      ? 0
+                                      : engine->second.Seconds() / unchecked->second.Seconds();
     const double target = TargetRatio(recipe.Name);
     char over[80] = "";
     if (!Smoke && ratio > target) {
@@ -426,9 +435,10 @@ void PrintSummary(const SummaryReporter& reporter) {
     } else if (!Smoke && watchedRatio > kWatchedTarget) {
       std::snprintf(over, sizeof over, "  watched over its %.2fx target", kWatchedTarget);
     }
-    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx %14.3fx%s\n", recipe.Name,
+    std::printf("%-8s %10.0f %14.4g %16.4g %14.3fx %15.3fx %14.3fx%s\n", recipe.Name,
                 engine->second.Commands, engine->second.Commands / engine->second.Seconds(),
-                baseline->second.Commands / baseline->second.Seconds(), ratio, watchedRatio, over);
+                baseline->second.Commands / baseline->second.Seconds(), ratio, uncheckedRatio,
+                watchedRatio, over);
   }
   const auto far = reporter.Timings.find("Engine/FarMoves");
   if (far != reporter.Timings.end()) {
@@ -456,7 +466,11 @@ void RegisterAll() {
     limit(benchmark::RegisterBenchmark(watched.c_str(), EngineDrawing, &recipe, true))
         ->Unit(benchmark::kMillisecond);
     const std::string baseline = std::string("Baseline/") + recipe.Name;
-    limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &recipe))
+    limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &recipe, RunBaseline))
+        ->Unit(benchmark::kMillisecond);
+    const std::string unchecked = std::string("Unchecked/") + recipe.Name;
+    limit(benchmark::RegisterBenchmark(unchecked.c_str(), BaselineDrawing, &recipe,
+                                       RunUncheckedBaseline))
         ->Unit(benchmark::kMillisecond);
   }
   limit(benchmark::RegisterBenchmark("Engine/FarMoves", EngineFarMoves))

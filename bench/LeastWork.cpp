@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   ResetPixels(pixels.get());
   const BaselineResult result =
       RunBaseline(std::string_view(bytes.get(), size), step, angle, pixels.get());
-  if (result.StackFull) {
-    std::fprintf(stderr, "LeastWork: too many saved states\n");
+  if (result.Stop != nullptr) {
+    std::fprintf(stderr, "LeastWork: stopped by %s\n", result.Stop);
     return 1;
   }
 
