@@ -16,13 +16,18 @@
 //   EngineBench --smoke                  small workloads, one iteration each,
 //                                        only to prove that the checks pass
 //   EngineBench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-//                                        steadier ratios on a busy machine
+//                                        steadier times on a busy machine
+//
+// The "Paired" benchmarks run the engine, both baselines and the watched run
+// one after another in each iteration and report the medians of their
+// ratios; the targets are judged on those.
 //
 // Every benchmark checks its result after the timed loop against figures
 // computed by an independent run, and fails with SkipWithError when they
 // differ; the program then exits with status 1.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -236,6 +241,79 @@ void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe, Basel
   state.counters["black"] = static_cast<double>(figures.BlackPixels);
 }
 
+// Seconds of processor time that this thread has used.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The engine, the two baselines and the watched run one after another in
+// every iteration, each timed in processor time, and the medians of their
+// ratios iteration by iteration as counters. On a machine shared with other
+// work the load changes from one second to the next; runs side by side see
+// much the same load, so these ratios hold steadier than ratios of times
+// taken in separate benchmarks.
+void PairedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
+  const Drawing& drawing = Prepare(*recipe);
+  if (!drawing.Problem.empty()) {
+    state.SkipWithError(drawing.Problem.c_str());
+    return;
+  }
+  auto plain = std::make_unique<Turtle>();
+  auto watched = std::make_unique<Turtle>();
+  std::vector<Pixel> exactPixels(kSurfacePixels);
+  std::vector<Pixel> uncheckedPixels(kSurfacePixels);
+  BaselineResult exact;
+  BaselineResult unchecked;
+  std::vector<double> toBaseline, toUnchecked, watchedToPlain;
+  for (auto _ : state) {
+    const double start = ThreadSeconds();
+    plain->Reset(kClient);
+    RunCommands(*plain, drawing.Commands, recipe->Step, recipe->Angle);
+    benchmark::ClobberMemory();
+    const double engineEnd = ThreadSeconds();
+    ResetPixels(exactPixels.data());
+    exact = RunBaseline(drawing.Commands, recipe->Step, recipe->Angle, exactPixels.data());
+    benchmark::DoNotOptimize(exact);
+    benchmark::ClobberMemory();
+    const double exactEnd = ThreadSeconds();
+    ResetPixels(uncheckedPixels.data());
+    unchecked =
+        RunUncheckedBaseline(drawing.Commands, recipe->Step, recipe->Angle, uncheckedPixels.data());
+    benchmark::DoNotOptimize(unchecked);
+    benchmark::ClobberMemory();
+    const double uncheckedEnd = ThreadSeconds();
+    watched->Reset(kClient);
+    RunControl control;
+    RunCommands(*watched, drawing.Commands, recipe->Step, recipe->Angle, &control);
+    benchmark::ClobberMemory();
+    const double watchedEnd = ThreadSeconds();
+    const double engine = engineEnd - start;
+    toBaseline.push_back(engine / (exactEnd - engineEnd));
+    toUnchecked.push_back(engine / (uncheckedEnd - exactEnd));
+    watchedToPlain.push_back((watchedEnd - uncheckedEnd) / engine);
+  }
+  std::string wrong =
+      Differences(EngineFigures(*plain), drawing.Baseline) +
+      Differences(EngineFigures(*watched), drawing.Baseline) +
+      Differences(RefreshedFigures(exact.X, exact.Y, exact.D, exactPixels.data()), drawing.Engine) +
+      Differences(RefreshedFigures(unchecked.X, unchecked.Y, unchecked.D, uncheckedPixels.data()),
+                  drawing.Engine);
+  if (!wrong.empty()) {
+    state.SkipWithError(("the paired runs differ: " + wrong).c_str());
+    return;
+  }
+  state.counters["engine/baseline"] = Median(toBaseline);
+  state.counters["engine/unchecked"] = Median(toUnchecked);
+  state.counters["watched/engine"] = Median(watchedToPlain);
+}
+
 // ---------------------------------------------------------------------------
 // Far moves: lines whose ends lie up to 10^17 pixels away.
 
@@ -374,6 +452,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         ++Failures;
         continue;
       }
+      const auto paired = run.counters.find("engine/baseline");
+      if (paired != run.counters.end() && run.run_type == Run::RT_Iteration) {
+        Ratios[run.run_name.function_name] = {paired->second.value,
+                                              run.counters.at("engine/unchecked").value,
+                                              run.counters.at("watched/engine").value};
+      }
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type != Run::RT_Iteration && !median) continue;
       const double seconds =
@@ -394,6 +478,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     double Seconds() const { return Fastest > 0 ? Fastest : Median; }
   };
   std::map<std::string, Timing> Timings;
+  // The paired runs' medians: engine/baseline, engine/unchecked, watched/engine.
+  struct PairedRatios {
+    double ToBaseline = 0;
+    double ToUnchecked = 0;
+    double WatchedToPlain = 0;
+  };
+  std::map<std::string, PairedRatios> Ratios;
   int Failures = 0;
 };
 
@@ -428,17 +519,33 @@ void PrintSummary(const SummaryReporter& reporter) {
     const double uncheckedRatio = unchecked == reporter.Timings.end()
                                       ? 0
                                       : engine->second.Seconds() / unchecked->second.Seconds();
-    const double target = TargetRatio(recipe.Name);
-    char over[80] = "";
-    if (!Smoke && ratio > target) {
-      std::snprintf(over, sizeof over, "  engine over its %.1fx target", target);
-    } else if (!Smoke && watchedRatio > kWatchedTarget) {
-      std::snprintf(over, sizeof over, "  watched over its %.2fx target", kWatchedTarget);
-    }
-    std::printf("%-8s %10.0f %14.4g %16.4g %14.3fx %15.3fx %14.3fx%s\n", recipe.Name,
+    std::printf("%-8s %10.0f %14.4g %16.4g %14.3fx %15.3fx %14.3fx\n", recipe.Name,
                 engine->second.Commands, engine->second.Commands / engine->second.Seconds(),
                 baseline->second.Commands / baseline->second.Seconds(), ratio, uncheckedRatio,
-                watchedRatio, over);
+                watchedRatio);
+  }
+  // The targets are judged on the paired runs, whose ratios a busy machine
+  // disturbs least.
+  header = false;
+  for (const DrawingRecipe& recipe : kDrawings) {
+    const auto paired = reporter.Ratios.find(std::string("Paired/") + recipe.Name);
+    if (paired == reporter.Ratios.end()) continue;
+    if (!header) {
+      std::printf("\npaired runs, medians of the ratios iteration by iteration:\n");
+      std::printf("%-8s %15s %16s %15s\n", "drawing", "engine/baseline", "engine/unchecked",
+                  "watched/engine");
+      header = true;
+    }
+    const SummaryReporter::PairedRatios& ratios = paired->second;
+    const double target = TargetRatio(recipe.Name);
+    char over[80] = "";
+    if (!Smoke && ratios.ToBaseline > target) {
+      std::snprintf(over, sizeof over, "  engine over its %.1fx target", target);
+    } else if (!Smoke && ratios.WatchedToPlain > kWatchedTarget) {
+      std::snprintf(over, sizeof over, "  watched over its %.2fx target", kWatchedTarget);
+    }
+    std::printf("%-8s %14.3fx %15.3fx %14.3fx%s\n", recipe.Name, ratios.ToBaseline,
+                ratios.ToUnchecked, ratios.WatchedToPlain, over);
   }
   const auto far = reporter.Timings.find("Engine/FarMoves");
   if (far != reporter.Timings.end()) {
@@ -452,6 +559,10 @@ void PrintSummary(const SummaryReporter& reporter) {
   }
   if (Smoke) std::printf("(smoke run: small workloads, one iteration, times mean nothing)\n");
 }
+
+// Enough pairs for a steady median, few enough to keep Dragon's under ten
+// seconds.
+constexpr int kPairedIterations = 21;
 
 void RegisterAll() {
   auto limit = [](benchmark::internal::Benchmark* b) {
@@ -471,6 +582,11 @@ void RegisterAll() {
     const std::string unchecked = std::string("Unchecked/") + recipe.Name;
     limit(benchmark::RegisterBenchmark(unchecked.c_str(), BaselineDrawing, &recipe,
                                        RunUncheckedBaseline))
+        ->Unit(benchmark::kMillisecond);
+    const std::string paired = std::string("Paired/") + recipe.Name;
+    benchmark::RegisterBenchmark(paired.c_str(), PairedDrawing, &recipe)
+        ->Iterations(Smoke ? 1 : kPairedIterations)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
   }
   limit(benchmark::RegisterBenchmark("Engine/FarMoves", EngineFarMoves))
