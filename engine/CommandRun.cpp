@@ -30,18 +30,18 @@ void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
 
 RunOutcome RunCommands(Turtle& turtle, std::string_view commands, double step, double angle,
                        RunControl* control) {
-  if (control == nullptr) {
-    Run(turtle, commands, step, angle);
-    return RunOutcome::Completed;
-  }
+  // One loop for both, so that the plain run and the watched one share the
+  // same machine code and differ only in the checks between chunks; a plain
+  // run is a single chunk.
   const uint64_t total = commands.size();
+  const uint64_t chunk = control != nullptr ? RunControl::kCheckInterval : total;
   for (uint64_t done = 0; done < total;) {
-    if (!control->Continue(done, total)) return RunOutcome::Cancelled;
-    const uint64_t length = std::min<uint64_t>(RunControl::kCheckInterval, total - done);
+    if (control != nullptr && !control->Continue(done, total)) return RunOutcome::Cancelled;
+    const uint64_t length = std::min(chunk, total - done);
     Run(turtle, commands.substr(done, length), step, angle);
     done += length;
   }
-  control->Continue(total, total);
+  if (control != nullptr) control->Continue(total, total);
   return RunOutcome::Completed;
 }
 
