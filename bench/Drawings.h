@@ -23,6 +23,10 @@ inline const DrawingRecipe kDrawings[] = {
     {"Plant", {"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}}, 10, 4, 0.5, 25},
     {"Dragon", {"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 22, 10, 0.3, 90},
     {"Koch", {"F++F++F", {{'F', "F-F++F-F"}}}, 9, 4, 0.1, 60},
+    // "F+F+F...": a slow curve on which every move has a heading never met
+    // before. Step 2^-13 and angle 2^-23 are exact in decimal, so any reader
+    // of their printed form gets the same doubles.
+    {"Drift", {"F", {{'F', "F+F"}}}, 20, 8, 0x1p-13, 0x1p-23},
 };
 
 // The drawing called `name`, or nullptr.

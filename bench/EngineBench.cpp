@@ -1,26 +1,35 @@
 // Benchmarks of the turtle engine on L-system drawings and on far moves.
 //
-// Each drawing is timed twice in the same run: through the engine
-// (Turtle::Reset, then RunCommands over the whole string) and through a
-// baseline, the least an exact interpreter has to do for the same picture.
-// The summary printed after the table gives commands per second for both and
-// the engine's time as a multiple of the baseline's. A third run of each
-// drawing ("Watched") reports progress and checks for a cancel, as the
-// window's background clicks do, to show that this costs nothing measurable.
-// A fourth ("Streamed") runs the L-system itself, walked a piece at a time
-// and never built (RunLSystem), against the run of the built string.
+// Each drawing is timed through the engine (Turtle::Reset, then RunCommands
+// over the whole string) and, in the same run, through a baseline
+// (Baseline.h), the least an exact interpreter has to do for the same
+// picture, sine and cosine remembered per heading as the engine does and
+// every store checked for overflow. An "Unchecked" baseline skips those
+// checks, so that the summary also shows how far the engine lies from a
+// floor no exact interpreter can reach. A further run of each drawing
+// ("Watched") reports progress and checks for a cancel, as the window's
+// background clicks do, to show that this costs nothing measurable, and
+// another ("Streamed") runs the L-system itself, walked a piece at a time and
+// never built (RunLSystem), against the run of the built string. The summary
+// printed after the table gives commands per second and the engine's time as
+// a multiple of the others'.
 //
 //   EngineBench                          the full workloads, timed
 //   EngineBench --smoke                  small workloads, one iteration each,
 //                                        only to prove that the checks pass
 //   EngineBench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-//                                        steadier ratios on a busy machine
+//                                        steadier times on a busy machine
+//
+// The "Paired" benchmarks run the engine, both baselines and the watched run
+// one after another in each iteration and report the medians of their
+// ratios; the targets are judged on those.
 //
 // Every benchmark checks its result after the timed loop against figures
 // computed by an independent run, and fails with SkipWithError when they
 // differ; the program then exits with status 1.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Baseline.h"
 #include "CommandRun.h"
 #include "Drawings.h"
 #include "Extended.h"
@@ -49,7 +59,6 @@ namespace {
 // The client size of the designed window; it covers the whole surface, so a
 // reset leaves the top row and the left column black.
 constexpr ClientSize kClient{553, 479};
-constexpr int64_t kSurfacePixels = int64_t{kSurfaceSize} * kSurfaceSize;
 
 bool Smoke = false;
 
@@ -134,123 +143,6 @@ std::string Differences(const Figures& got, const Figures& expected) {
 }
 
 // ---------------------------------------------------------------------------
-// The baseline: the same picture with nothing but the unavoidable work.
-
-// The surface as a reset leaves it: white, with the outline's top row and
-// left column; the rest of the outline lies outside.
-void ResetPixels(Pixel* pixels) {
-  std::fill(pixels, pixels + kSurfacePixels, kWhite);
-  std::fill(pixels, pixels + kSurfaceSize, kBlack);
-  for (int64_t y = 1; y < kSurfaceSize; ++y) pixels[y * kSurfaceSize] = kBlack;
-}
-
-inline void Plot(Pixel* pixels, int64_t x, int64_t y) {
-  if (static_cast<uint64_t>(x) < kSurfaceSize && static_cast<uint64_t>(y) < kSurfaceSize) {
-    pixels[y * kSurfaceSize + x] = kBlack;
-  }
-}
-
-// Midpoint Bresenham from (x, y) towards (toX, toY), the end pixel left out.
-// The minor axis steps when the ideal line passes the midpoint between two
-// pixels; exactly on it, it steps only when that lowers the coordinate. The
-// decision variable is even, so adding 1 for a descending minor axis turns
-// "> 0" into ">= 0" there.
-void BaselineLine(Pixel* pixels, int64_t x, int64_t y, int64_t toX, int64_t toY) {
-  const int64_t adx = toX >= x ? toX - x : x - toX;
-  const int64_t ady = toY >= y ? toY - y : y - toY;
-  const int64_t sx = toX >= x ? 1 : -1;
-  const int64_t sy = toY >= y ? 1 : -1;
-  if (adx >= ady) {
-    int64_t decision = 2 * ady - adx + (sy < 0 ? 1 : 0);
-    for (int64_t i = 0; i < adx; ++i) {
-      Plot(pixels, x, y);
-      if (decision > 0) {
-        y += sy;
-        decision -= 2 * adx;
-      }
-      decision += 2 * ady;
-      x += sx;
-    }
-  } else {
-    int64_t decision = 2 * adx - ady + (sx < 0 ? 1 : 0);
-    for (int64_t i = 0; i < ady; ++i) {
-      Plot(pixels, x, y);
-      if (decision > 0) {
-        x += sx;
-        decision -= 2 * ady;
-      }
-      decision += 2 * adx;
-      y += sy;
-    }
-  }
-}
-
-struct BaselineResult {
-  double X = 0;
-  double Y = 0;
-  double D = 0;
-  bool StackFull = false;
-};
-
-constexpr Extended kOrigin = kSurfaceSize / 2;
-
-// Interprets the commands as the engine does, on a reset surface: the
-// processor's cosine and sine of the heading, recomputed only when it
-// changed, an extended multiply-add stored to double per coordinate, the
-// pixel rounded half to even, and the line drawn.
-BaselineResult RunBaseline(std::string_view commands, double step, double angle, Pixel* pixels) {
-  struct Saved {
-    double X, Y, D;
-    int64_t Column, Row;
-  };
-  Saved saved[kMaxSavedStates];
-  int depth = 0;
-
-  double x = 0, y = 0, d = 0;
-  double directionOf = 0;
-  Extended cosD = 1, sinD = 0;
-  int64_t column = kSurfaceSize / 2, row = kSurfaceSize / 2;
-  for (const char command : commands) {
-    switch (command) {
-      case 'F': {
-        if (d != directionOf) {
-          const Extended r = Extended(d) * kPi / 180;
-          cosD = Cos(r);
-          sinD = Sin(r);
-          directionOf = d;
-        }
-        x = static_cast<double>(x + cosD * step);
-        y = static_cast<double>(y + sinD * step);
-        const int64_t toColumn = std::llrint(kOrigin + x);
-        const int64_t toRow = std::llrint(kOrigin - y);
-        BaselineLine(pixels, column, row, toColumn, toRow);
-        column = toColumn;
-        row = toRow;
-        break;
-      }
-      case '+': d = static_cast<double>(Extended(d) - angle); break;
-      case '-': d = static_cast<double>(Extended(d) + angle); break;
-      case '[':
-        if (depth == kMaxSavedStates) return {x, y, d, true};
-        saved[depth++] = {x, y, d, column, row};
-        break;
-      case ']':
-        if (depth > 0) {
-          const Saved& s = saved[--depth];
-          x = s.X;
-          y = s.Y;
-          d = s.D;
-          column = s.Column;
-          row = s.Row;
-        }
-        break;
-      default: break;
-    }
-  }
-  return {x, y, d, false};
-}
-
-// ---------------------------------------------------------------------------
 // Workloads.
 
 // A drawing expanded and run once by the engine and once by the baseline,
@@ -290,8 +182,8 @@ const Drawing& Prepare(const DrawingRecipe& recipe) {
   ResetPixels(pixels.data());
   const BaselineResult result =
       RunBaseline(drawing.Commands, recipe.Step, recipe.Angle, pixels.data());
-  if (result.StackFull) {
-    drawing.Problem = "the baseline ran out of saved states";
+  if (result.Stop != nullptr) {
+    drawing.Problem = std::string("the baseline stopped: ") + result.Stop;
     return drawing;
   }
   drawing.Baseline = RefreshedFigures(result.X, result.Y, result.D, pixels.data());
@@ -349,7 +241,9 @@ void StreamedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
   ReportDrawing(state, drawing, EngineFigures(*turtle), drawing.Engine, "the built string's run");
 }
 
-void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
+using BaselineRun = BaselineResult (*)(std::string_view, double, double, Pixel*);
+
+void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe, BaselineRun run) {
   const Drawing& drawing = Prepare(*recipe);
   if (!drawing.Problem.empty()) {
     state.SkipWithError(drawing.Problem.c_str());
@@ -359,7 +253,7 @@ void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
   BaselineResult result;
   for (auto _ : state) {
     ResetPixels(pixels.data());
-    result = RunBaseline(drawing.Commands, recipe->Step, recipe->Angle, pixels.data());
+    result = run(drawing.Commands, recipe->Step, recipe->Angle, pixels.data());
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }
@@ -372,6 +266,79 @@ void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.Commands.size()));
   state.counters["commands"] = static_cast<double>(drawing.Commands.size());
   state.counters["black"] = static_cast<double>(figures.BlackPixels);
+}
+
+// Seconds of processor time that this thread has used.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The engine, the two baselines and the watched run one after another in
+// every iteration, each timed in processor time, and the medians of their
+// ratios iteration by iteration as counters. On a machine shared with other
+// work the load changes from one second to the next; runs side by side see
+// much the same load, so these ratios hold steadier than ratios of times
+// taken in separate benchmarks.
+void PairedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
+  const Drawing& drawing = Prepare(*recipe);
+  if (!drawing.Problem.empty()) {
+    state.SkipWithError(drawing.Problem.c_str());
+    return;
+  }
+  auto plain = std::make_unique<Turtle>();
+  auto watched = std::make_unique<Turtle>();
+  std::vector<Pixel> exactPixels(kSurfacePixels);
+  std::vector<Pixel> uncheckedPixels(kSurfacePixels);
+  BaselineResult exact;
+  BaselineResult unchecked;
+  std::vector<double> toBaseline, toUnchecked, watchedToPlain;
+  for (auto _ : state) {
+    const double start = ThreadSeconds();
+    plain->Reset(kClient);
+    RunCommands(*plain, drawing.Commands, recipe->Step, recipe->Angle);
+    benchmark::ClobberMemory();
+    const double engineEnd = ThreadSeconds();
+    ResetPixels(exactPixels.data());
+    exact = RunBaseline(drawing.Commands, recipe->Step, recipe->Angle, exactPixels.data());
+    benchmark::DoNotOptimize(exact);
+    benchmark::ClobberMemory();
+    const double exactEnd = ThreadSeconds();
+    ResetPixels(uncheckedPixels.data());
+    unchecked =
+        RunUncheckedBaseline(drawing.Commands, recipe->Step, recipe->Angle, uncheckedPixels.data());
+    benchmark::DoNotOptimize(unchecked);
+    benchmark::ClobberMemory();
+    const double uncheckedEnd = ThreadSeconds();
+    watched->Reset(kClient);
+    RunControl control;
+    RunCommands(*watched, drawing.Commands, recipe->Step, recipe->Angle, &control);
+    benchmark::ClobberMemory();
+    const double watchedEnd = ThreadSeconds();
+    const double engine = engineEnd - start;
+    toBaseline.push_back(engine / (exactEnd - engineEnd));
+    toUnchecked.push_back(engine / (uncheckedEnd - exactEnd));
+    watchedToPlain.push_back((watchedEnd - uncheckedEnd) / engine);
+  }
+  std::string wrong =
+      Differences(EngineFigures(*plain), drawing.Baseline) +
+      Differences(EngineFigures(*watched), drawing.Baseline) +
+      Differences(RefreshedFigures(exact.X, exact.Y, exact.D, exactPixels.data()), drawing.Engine) +
+      Differences(RefreshedFigures(unchecked.X, unchecked.Y, unchecked.D, uncheckedPixels.data()),
+                  drawing.Engine);
+  if (!wrong.empty()) {
+    state.SkipWithError(("the paired runs differ: " + wrong).c_str());
+    return;
+  }
+  state.counters["engine/baseline"] = Median(toBaseline);
+  state.counters["engine/unchecked"] = Median(toUnchecked);
+  state.counters["watched/engine"] = Median(watchedToPlain);
 }
 
 // ---------------------------------------------------------------------------
@@ -417,6 +384,7 @@ void PaintLineByColumns(Pixel* pixels, PixelPoint a, PixelPoint b) {
   }
 }
 
+constexpr Extended kOrigin = kSurfaceSize / 2;
 constexpr double kFarStep = 1e15;
 constexpr double kFarTurn = 1;
 
@@ -511,6 +479,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         ++Failures;
         continue;
       }
+      const auto paired = run.counters.find("engine/baseline");
+      if (paired != run.counters.end() && run.run_type == Run::RT_Iteration) {
+        Ratios[run.run_name.function_name] = {paired->second.value,
+                                              run.counters.at("engine/unchecked").value,
+                                              run.counters.at("watched/engine").value};
+      }
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type != Run::RT_Iteration && !median) continue;
       const double seconds =
@@ -531,12 +505,28 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     double Seconds() const { return Fastest > 0 ? Fastest : Median; }
   };
   std::map<std::string, Timing> Timings;
+  // The paired runs' medians: engine/baseline, engine/unchecked, watched/engine.
+  struct PairedRatios {
+    double ToBaseline = 0;
+    double ToUnchecked = 0;
+    double WatchedToPlain = 0;
+  };
+  std::map<std::string, PairedRatios> Ratios;
   int Failures = 0;
 };
 
+// How far above the baseline's time the engine's may lie. On Drift every move
+// needs a new sine and cosine, which both sides pay for in full, so the
+// engine's own overheads weigh less there; it is the table's worst case.
+double TargetRatio(std::string_view drawing) {
+  return drawing == "Drift" ? 1.3 : 1.1;
+}
+
+// The watched run's time may lie this far above the plain run's.
+constexpr double kWatchedTarget = 1.02;
+
 // The engine's time beside the baseline's, drawing by drawing.
 void PrintSummary(const SummaryReporter& reporter) {
-  constexpr double kTarget = 1.3;
   constexpr double kStreamedTarget = 1.15;
   bool header = false;
   for (const DrawingRecipe& recipe : kDrawings) {
@@ -544,8 +534,9 @@ void PrintSummary(const SummaryReporter& reporter) {
     const auto baseline = reporter.Timings.find(std::string("Baseline/") + recipe.Name);
     if (engine == reporter.Timings.end() || baseline == reporter.Timings.end()) continue;
     if (!header) {
-      std::printf("\n%-8s %10s %16s %16s %15s %15s %16s\n", "drawing", "commands", "engine cmd/s",
-                  "baseline cmd/s", "engine/baseline", "watched/engine", "streamed/engine");
+      std::printf("\n%-8s %10s %14s %16s %15s %16s %15s %16s\n", "drawing", "commands",
+                  "engine cmd/s", "baseline cmd/s", "engine/baseline", "engine/unchecked",
+                  "watched/engine", "streamed/engine");
       header = true;
     }
     // The time of `name`/drawing as a multiple of the engine's, 0 when not run.
@@ -555,12 +546,38 @@ void PrintSummary(const SummaryReporter& reporter) {
                                              : other->second.Seconds() / engine->second.Seconds();
     };
     const double ratio = engine->second.Seconds() / baseline->second.Seconds();
+    const double watchedRatio = toEngine("Watched");
+    const double toUnchecked = toEngine("Unchecked");
+    const double uncheckedRatio = toUnchecked == 0 ? 0 : 1 / toUnchecked;
     const double streamedRatio = toEngine("Streamed");
-    std::printf("%-8s %10.0f %16.4g %16.4g %14.3fx %14.3fx %15.3fx%s%s\n", recipe.Name,
+    std::printf("%-8s %10.0f %14.4g %16.4g %14.3fx %15.3fx %14.3fx %15.3fx%s\n", recipe.Name,
                 engine->second.Commands, engine->second.Commands / engine->second.Seconds(),
-                baseline->second.Commands / baseline->second.Seconds(), ratio, toEngine("Watched"),
-                streamedRatio, Smoke || ratio <= kTarget ? "" : "  over the 1.3x target",
+                baseline->second.Commands / baseline->second.Seconds(), ratio, uncheckedRatio,
+                watchedRatio, streamedRatio,
                 Smoke || streamedRatio <= kStreamedTarget ? "" : "  streamed over 1.15x");
+  }
+  // The targets are judged on the paired runs, whose ratios a busy machine
+  // disturbs least.
+  header = false;
+  for (const DrawingRecipe& recipe : kDrawings) {
+    const auto paired = reporter.Ratios.find(std::string("Paired/") + recipe.Name);
+    if (paired == reporter.Ratios.end()) continue;
+    if (!header) {
+      std::printf("\npaired runs, medians of the ratios iteration by iteration:\n");
+      std::printf("%-8s %15s %16s %15s\n", "drawing", "engine/baseline", "engine/unchecked",
+                  "watched/engine");
+      header = true;
+    }
+    const SummaryReporter::PairedRatios& ratios = paired->second;
+    const double target = TargetRatio(recipe.Name);
+    char over[80] = "";
+    if (!Smoke && ratios.ToBaseline > target) {
+      std::snprintf(over, sizeof over, "  engine over its %.1fx target", target);
+    } else if (!Smoke && ratios.WatchedToPlain > kWatchedTarget) {
+      std::snprintf(over, sizeof over, "  watched over its %.2fx target", kWatchedTarget);
+    }
+    std::printf("%-8s %14.3fx %15.3fx %14.3fx%s\n", recipe.Name, ratios.ToBaseline,
+                ratios.ToUnchecked, ratios.WatchedToPlain, over);
   }
   const auto far = reporter.Timings.find("Engine/FarMoves");
   if (far != reporter.Timings.end()) {
@@ -574,6 +591,10 @@ void PrintSummary(const SummaryReporter& reporter) {
   }
   if (Smoke) std::printf("(smoke run: small workloads, one iteration, times mean nothing)\n");
 }
+
+// Enough pairs for a steady median, few enough to keep Dragon's under ten
+// seconds.
+constexpr int kPairedIterations = 21;
 
 void RegisterAll() {
   auto limit = [](benchmark::internal::Benchmark* b) {
@@ -591,7 +612,16 @@ void RegisterAll() {
     limit(benchmark::RegisterBenchmark(streamed.c_str(), StreamedDrawing, &recipe))
         ->Unit(benchmark::kMillisecond);
     const std::string baseline = std::string("Baseline/") + recipe.Name;
-    limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &recipe))
+    limit(benchmark::RegisterBenchmark(baseline.c_str(), BaselineDrawing, &recipe, RunBaseline))
+        ->Unit(benchmark::kMillisecond);
+    const std::string unchecked = std::string("Unchecked/") + recipe.Name;
+    limit(benchmark::RegisterBenchmark(unchecked.c_str(), BaselineDrawing, &recipe,
+                                       RunUncheckedBaseline))
+        ->Unit(benchmark::kMillisecond);
+    const std::string paired = std::string("Paired/") + recipe.Name;
+    benchmark::RegisterBenchmark(paired.c_str(), PairedDrawing, &recipe)
+        ->Iterations(Smoke ? 1 : kPairedIterations)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
   }
   limit(benchmark::RegisterBenchmark("Engine/FarMoves", EngineFarMoves))

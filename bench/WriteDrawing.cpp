@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   const cherepakha::DrawingRecipe* recipe =
       argc == 2 || arguments ? cherepakha::FindDrawing(argv[argc - 1]) : nullptr;
   if (recipe == nullptr) {
-    std::fprintf(stderr, "usage: WriteDrawing [--arguments] Plant|Dragon|Koch\n");
+    std::fprintf(stderr, "usage: WriteDrawing [--arguments] Plant|Dragon|Koch|Drift\n");
     return 2;
   }
   if (arguments) {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   const std::string commands = cherepakha::Expand(recipe->System, recipe->Iterations);
   std::fwrite(commands.data(), 1, commands.size(), stdout);
-  std::fprintf(stderr, "%s: %zu commands, step %g, angle %g\n", recipe->Name, commands.size(),
+  std::fprintf(stderr, "%s: %zu commands, step %.17g, angle %.17g\n", recipe->Name, commands.size(),
                recipe->Step, recipe->Angle);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

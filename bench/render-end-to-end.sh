@@ -1,45 +1,88 @@
 #!/usr/bin/env bash
-# Times cherepakha-render end to end on the benchmark drawings: process start,
-# reading the command file, the run, no image. Prints the best wall time of
-# five runs and the peak resident memory beside the file's size, then the
-# same for the drawing typed as an L-system and streamed (--axiom, --rule,
-# --iterations), which reads no file.
+# Times cherepakha-render end to end on the benchmark drawings (process start,
+# reading the command file, the run, no image) beside LeastWork, the least
+# work an exact interpreter does for the same file with sine and cosine
+# remembered per heading. The two run in turns, RUNS times each; the table
+# gives the median wall times, their ratio, the renderer's peak resident
+# memory and the file's size. The two must print the same five panels, or the
+# script fails. The last columns time the same drawing typed as an L-system
+# and streamed (--axiom, --rule, --iterations), which reads no file: its
+# median wall time and peak memory; its panels must be the file's too.
 #
-#   bench/render-end-to-end.sh build-bench
+#   bench/render-end-to-end.sh build-bench [RENDERER]
+#
+# RENDERER defaults to the build's own; another build's lets an older
+# renderer be timed against the same yardstick (without the streamed columns
+# when it predates them: set STREAMED=0).
 set -euo pipefail
 build=${1:-build-bench}
+render=${2:-$build/cli/cherepakha-render}
+runs=${RUNS:-7}
+streamed=${STREAMED:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs the renderer five times with the given arguments; sets best (seconds)
-# and peak (KiB).
-measure() {
-  best=
-  peak=0
-  for _ in 1 2 3 4 5; do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$build/cli/cherepakha-render" "$@" > /dev/null
-    read -r seconds kib < "$work/time"
-    if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
-    if [ "$kib" -gt "$peak" ]; then peak=$kib; fi
-  done
+# Prints the wall time of one run of the command in seconds; its standard
+# output goes to $work/out.
+seconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" > "$work/out"
+  end=$(date +%s%N)
+  awk "BEGIN{printf \"%.4f\", ($end - $start) / 1e9}"
 }
 
-mib() { awk "BEGIN{printf \"%.1f\", $1/1024}"; }
+median() {
+  tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{v[NR] = $1} END{print v[int((NR + 1) / 2)]}'
+}
 
-printf '%-8s %12s %10s %10s %10s %12s %12s\n' drawing commands "file s" "file MiB" \
-  "size MiB" "streamed s" "stream MiB"
-for drawing in Plant Dragon Koch; do
+# Peak resident memory of one run, in MiB.
+peak() {
+  /usr/bin/time -f '%M' -o "$work/peak" "$@" > /dev/null
+  awk "BEGIN{print $(cat "$work/peak") / 1024}"
+}
+
+# Fails the script when the last output differs from the renderer's.
+same_panels() {
+  if ! cmp -s "$work/render.out" "$work/out"; then
+    echo "$1: the renderer's panels differ from $2's:" >&2
+    paste "$work/render.out" "$work/out" >&2
+    exit 1
+  fi
+}
+
+printf '%-7s %10s %11s %13s %7s %9s %9s %11s %11s\n' drawing commands "render s" "least-work s" \
+  ratio "peak MiB" "file MiB" "streamed s" "stream MiB"
+for drawing in Plant Dragon Koch Drift; do
   file="$work/$drawing.txt"
   params=$("$build/bench/WriteDrawing" "$drawing" 2>&1 > "$file")
   step=$(sed -E 's/.*step ([^,]+),.*/\1/' <<< "$params")
   angle=$(sed -E 's/.*angle (.+)$/\1/' <<< "$params")
   mapfile -t system < <("$build/bench/WriteDrawing" --arguments "$drawing")
-
-  measure --ahead "$step" --right "$angle" --algo-file "$file" run
-  fileBest=$best
-  filePeak=$peak
-  measure --ahead "$step" --right "$angle" "${system[@]}" run
+  renderTimes=
+  leastTimes=
+  streamTimes=
+  for _ in $(seq "$runs"); do
+    renderTimes+=" $(seconds "$render" --ahead "$step" --right "$angle" --algo-file "$file" run)"
+    cp "$work/out" "$work/render.out"
+    leastTimes+=" $(seconds "$build/bench/LeastWork" "$step" "$angle" "$file")"
+    same_panels "$drawing" LeastWork
+    if [ "$streamed" = 1 ]; then
+      streamTimes+=" $(seconds "$render" --ahead "$step" --right "$angle" "${system[@]}" run)"
+      same_panels "$drawing" "the streamed run"
+    fi
+  done
+  renderPeak=$(peak "$render" --ahead "$step" --right "$angle" --algo-file "$file" run)
+  streamMedian=-
+  streamPeak=-
+  if [ "$streamed" = 1 ]; then
+    streamMedian=$(median <<< "$streamTimes")
+    streamPeak=$(peak "$render" --ahead "$step" --right "$angle" "${system[@]}" run)
+  fi
+  renderMedian=$(median <<< "$renderTimes")
+  leastMedian=$(median <<< "$leastTimes")
   size=$(stat -c %s "$file")
-  printf '%-8s %12d %10s %10s %10s %12s %12s\n' "$drawing" "$size" "$fileBest" \
-    "$(mib "$filePeak")" "$(mib $((size / 1024)))" "$best" "$(mib "$peak")"
+  printf '%-7s %10d %11.3f %13.3f %6.2fx %9.1f %9.1f %11s %11s\n' "$drawing" "$size" \
+    "$renderMedian" "$leastMedian" "$(awk "BEGIN{print $renderMedian / $leastMedian}")" \
+    "$renderPeak" "$(awk "BEGIN{print $size / 1048576}")" "$streamMedian" "$streamPeak"
 done

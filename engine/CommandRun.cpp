@@ -6,34 +6,42 @@ namespace cherepakha {
 namespace {
 
 void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
-  for (const char command : commands) {
-    switch (command) {
-      case 'F': turtle.GoAhead(step); break;
-      case '+': turtle.TurnRight(angle); break;
-      case '-': turtle.TurnRight(-angle); break;
-      case '[': turtle.Save(); break;
-      case ']': turtle.Restore(); break;
-      default: break;
+  // Captured by value, so that the loop does not read them through a pointer.
+  const double left = -angle;
+  turtle.Batch([commands, step, angle, left](Turtle::Moves& moves) {
+    for (const char command : commands) {
+      bool goOn = true;
+      switch (command) {
+        case 'F': goOn = moves.GoAhead(step); break;
+        case '+': goOn = moves.TurnRight(angle); break;
+        case '-': goOn = moves.TurnRight(left); break;
+        case '[': goOn = moves.Save(); break;
+        case ']': goOn = moves.Restore(); break;
+        default: break;
+      }
+      if (!goOn) [[unlikely]] {
+        return;
+      }
     }
-  }
+  });
 }
 
 }  // namespace
 
 RunOutcome RunCommands(Turtle& turtle, std::string_view commands, double step, double angle,
                        RunControl* control) {
-  if (control == nullptr) {
-    Run(turtle, commands, step, angle);
-    return RunOutcome::Completed;
-  }
+  // One loop for both, so that the plain run and the watched one share the
+  // same machine code and differ only in the checks between chunks; a plain
+  // run is a single chunk.
   const uint64_t total = commands.size();
+  const uint64_t chunk = control != nullptr ? RunControl::kCheckInterval : total;
   for (uint64_t done = 0; done < total;) {
-    if (!control->Continue(done, total)) return RunOutcome::Cancelled;
-    const uint64_t length = std::min<uint64_t>(RunControl::kCheckInterval, total - done);
+    if (control != nullptr && !control->Continue(done, total)) return RunOutcome::Cancelled;
+    const uint64_t length = std::min(chunk, total - done);
     Run(turtle, commands.substr(done, length), step, angle);
     done += length;
   }
-  control->Continue(total, total);
+  if (control != nullptr) control->Continue(total, total);
   return RunOutcome::Completed;
 }
 

@@ -50,21 +50,39 @@ inline Extended Sin(Extended r) {
 #endif
 }
 
-// Stores an extended value into a double, rounding to nearest. Throws
-// FloatError(Overflow) when the rounded value is beyond the double range, as
-// the x87 does with its overflow exception unmasked; tiny values become
-// denormal or zero silently.
-inline double StoreDouble(Extended v) {
-  const double stored = static_cast<double>(v);
-  if (std::isinf(stored)) [[unlikely]] {
-    throw FloatError(FloatFault::Overflow);
+// Stores an extended value into `stored` as a double, rounding to nearest.
+// Returns false, leaving `stored` alone, when the rounded value is beyond the
+// double range, where the x87 raises its overflow exception; tiny values
+// become denormal or zero silently.
+inline bool TryStoreDouble(Extended v, double& stored) {
+  const double rounded = static_cast<double>(v);
+  if (std::isinf(rounded)) [[unlikely]] {
+    return false;
   }
+  stored = rounded;
+  return true;
+}
+
+// TryStoreDouble's result; throws FloatError(Overflow) where it fails.
+inline double StoreDouble(Extended v) {
+  double stored;
+  if (!TryStoreDouble(v, stored)) throw FloatError(FloatFault::Overflow);
   return stored;
 }
 
+#if CHEREPAKHA_X87
+// Whether v is -2^63. Kept out of line: inlined, the compiler makes the
+// comparison on every rounding to spare a branch.
+[[gnu::noinline, gnu::cold]] inline bool IsMinusTwoTo63(Extended v) {
+  return v == -kTwoTo63;
+}
+#endif
+
 // Rounds to the nearest 64-bit integer, ties to even (2.5 -> 2, 3.5 -> 4,
-// -2.5 -> -2). Throws FloatError(Invalid) when the result would not fit.
-inline int64_t RoundToInt64(Extended v) {
+// -2.5 -> -2), into `rounded`. Returns false, leaving `rounded` alone, when
+// the result would not fit, where the x87 raises its invalid-operation
+// exception.
+inline bool TryRoundToInt64(Extended v, int64_t& rounded) {
 #if CHEREPAKHA_X87
   // FISTP rounds by the control word's mode, to nearest even unless someone
   // changed it, exactly as llrint does, without the call and the 80-bit
@@ -72,21 +90,30 @@ inline int64_t RoundToInt64(Extended v) {
   // as the "integer indefinite" INT64_MIN, which only -2^63 itself rounds to
   // honestly. That also catches 2^63 - 0.5, which lies below 2^63 yet rounds
   // up to it.
-  int64_t rounded;
-  asm("fistpll %0" : "=m"(rounded) : "t"(v) : "st");
-  if (rounded == INT64_MIN && v != -kTwoTo63) [[unlikely]] {
-    throw FloatError(FloatFault::Invalid);
+  int64_t result;
+  asm("fistpll %0" : "=m"(result) : "t"(v) : "st");
+  if (result == INT64_MIN) [[unlikely]] {
+    if (!IsMinusTwoTo63(v)) return false;
   }
-  return rounded;
+  rounded = result;
+  return true;
 #else
   // Rounded first and tested after, so that a value just below 2^63 that
   // rounds up to it fails too.
-  const Extended rounded = std::nearbyint(v);
-  if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) [[unlikely]] {
-    throw FloatError(FloatFault::Invalid);
+  const Extended result = std::nearbyint(v);
+  if (!(result >= -kTwoTo63 && result < kTwoTo63)) [[unlikely]] {
+    return false;
   }
-  return static_cast<int64_t>(rounded);
+  rounded = static_cast<int64_t>(result);
+  return true;
 #endif
+}
+
+// TryRoundToInt64's result; throws FloatError(Invalid) where it fails.
+inline int64_t RoundToInt64(Extended v) {
+  int64_t rounded;
+  if (!TryRoundToInt64(v, rounded)) throw FloatError(FloatFault::Invalid);
+  return rounded;
 }
 
 }  // namespace cherepakha

@@ -22,12 +22,8 @@ void Surface::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom
   }
 }
 
-void Surface::LineTo(PixelPoint p) {
-  // Short moves often end on the pixel they started from, and such a line
-  // paints nothing; leaving early spares the clipping call.
-  if (p == Current_) return;
-  const LineRun run = ClipLine(Current_, p, Bounds());
-  Current_ = p;
+void Surface::DrawClippedLine(PixelPoint from, PixelPoint to) {
+  const LineRun run = ClipLine(from, to, Bounds());
   VisitPixels(run, [this](int64_t x, int64_t y) {
     Pixels_[static_cast<std::size_t>(y * kSurfaceSize + x)] = kBlack;
   });

@@ -43,9 +43,34 @@ class Surface {
 
   // Draws from the current point to `p` with the pen (the end pixel is left
   // unpainted) and makes `p` the current point.
-  void LineTo(PixelPoint p);
+  void LineTo(PixelPoint p) {
+    DrawLine(Current_, p);
+    Current_ = p;
+  }
+
+  // Draws from `from` to `to` with the pen, the end pixel left unpainted,
+  // without touching the current point.
+  void DrawLine(PixelPoint from, PixelPoint to) {
+    // The short moves of L-system strings mostly end on the pixel they
+    // started from, a line that paints nothing, or on one of its eight
+    // neighbours, a line that paints its start pixel alone; only longer
+    // lines need clipping. The differences are taken with an overflow check,
+    // since ends at opposite extremes of the 64-bit range would wrap to a
+    // difference of -1.
+    int64_t dx = 0;
+    int64_t dy = 0;
+    if (__builtin_sub_overflow(to.X, from.X, &dx) || __builtin_sub_overflow(to.Y, from.Y, &dy) ||
+        dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+      DrawClippedLine(from, to);
+    } else if ((dx != 0 || dy != 0) && Bounds().Contains(from)) {
+      Pixels_[static_cast<std::size_t>(from.Y * kSurfaceSize + from.X)] = kBlack;
+    }
+  }
 
  private:
+  // DrawLine for lines longer than one pixel, clipped to the surface.
+  void DrawClippedLine(PixelPoint from, PixelPoint to);
+
   std::vector<Pixel> Pixels_;
   Pixel BrushColor_ = kWhite;
   PixelPoint Current_;

@@ -1,26 +1,6 @@
 #include "Turtle.h"
 
-#include <bit>
-
 namespace cherepakha {
-namespace {
-
-constexpr Extended kOrigin = kSurfaceSize / 2;
-
-Extended Radians(double degrees) {
-  return Extended(degrees) * kPi / 180;
-}
-
-// The pixel of a position; throws FloatError(Invalid) when it lies outside the
-// 64-bit range. The row is rounded first; both fail the same way, so the
-// order only matters to someone stepping through in a debugger.
-PixelPoint PixelOf(const TTurtleState& state) {
-  const int64_t row = RoundToInt64(kOrigin - state.Y);
-  const int64_t column = RoundToInt64(kOrigin + state.X);
-  return {column, row};
-}
-
-}  // namespace
 
 Turtle::Turtle() {
   Surface_.MoveTo({kSurfaceSize / 2, kSurfaceSize / 2});
@@ -35,47 +15,14 @@ void Turtle::Reset(ClientSize client) {
   WriteStatusBar();
 }
 
-void Turtle::UpdateDirection() {
-  // Compared bit for bit, so that headings of -0 and +0, whose sines differ
-  // in sign, are told apart.
-  if (std::bit_cast<uint64_t>(State_.D) == std::bit_cast<uint64_t>(DirectionOf_)) return;
-  const Extended r = Radians(State_.D);
-  Cos_ = Cos(r);
-  Sin_ = Sin(r);
-  DirectionOf_ = State_.D;
-}
-
-void Turtle::GoAhead(double step) {
-  Status_.SetActivity(Activity::GoingForward);
-  UpdateDirection();
-  State_.X = StoreDouble(State_.X + Cos_ * step);
-  State_.Y = StoreDouble(State_.Y + Sin_ * step);
-  Surface_.LineTo(PixelOf(State_));
-  WriteStatusBar();
-}
-
-void Turtle::TurnRight(double angle) {
-  Status_.SetActivity(Activity::TurningRight);
-  State_.D = StoreDouble(Extended(State_.D) - angle);
-  WriteStatusBar();
-}
-
-void Turtle::Save() {
-  Status_.SetActivity(Activity::Saving);
-  if (SavedCount_ == kMaxSavedStates) throw StackFullError();
-  SavedStates_[SavedCount_] = State_;
-  ++SavedCount_;
-}
-
-void Turtle::Restore() {
-  Status_.SetActivity(Activity::Restoring);
-  if (SavedCount_ == 0) return;
-  --SavedCount_;
-  const TTurtleState& saved = SavedStates_[SavedCount_];
-  State_ = saved;
-  // Rounded from the saved copy: State_ was only just written, by overlapping
-  // block moves that the processor cannot forward to a load of Y.
-  Surface_.MoveTo(PixelOf(saved));
+void Turtle::Moves::Throw(Fault fault) {
+  switch (fault) {
+    case Fault::Overflow: throw FloatError(FloatFault::Overflow);
+    case Fault::Invalid: throw FloatError(FloatFault::Invalid);
+    case Fault::None:
+    case Fault::StackFull: break;
+  }
+  throw StackFullError();
 }
 
 }  // namespace cherepakha

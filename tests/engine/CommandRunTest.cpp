@@ -92,6 +92,71 @@ TEST_F(CommandRunTest, UnbalancedClosingBracketsAreHarmless) {
   EXPECT_EQ(turtle.SavedCount(), 0);
 }
 
+// Runs `commands` one at a time through the turtle's own methods, stopping
+// at the first error; returns its message, or "" when none was raised.
+std::string RunOneByOne(Turtle& turtle, std::string_view commands, double step, double angle) {
+  try {
+    for (const char command : commands) {
+      switch (command) {
+        case 'F': turtle.GoAhead(step); break;
+        case '+': turtle.TurnRight(angle); break;
+        case '-': turtle.TurnRight(-angle); break;
+        case '[': turtle.Save(); break;
+        case ']': turtle.Restore(); break;
+        default: break;
+      }
+    }
+  } catch (const ReportedError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+std::string RunWhole(Turtle& turtle, std::string_view commands, double step, double angle) {
+  try {
+    RunCommands(turtle, commands, step, angle);
+  } catch (const ReportedError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST_F(CommandRunTest, AWholeStringEndsAsItsCommandsOneByOneDo) {
+  // The run keeps the turtle in a working copy and writes it back at the end
+  // or at an error; each row ends in a different way. A row's set-up string
+  // runs first, its error ignored, with the same step and angle.
+  const struct {
+    const char* What;
+    std::string SetUp;
+    std::string Commands;
+    double Step;
+    double Angle;
+    const char* Error;
+  } rows[] = {
+      {"a plain drawing", "", "F+F-[F+FF]F[-F]+F]", 3, 25, ""},
+      {"pixel out of range after a turn", "", "+F", 1e308, 90, "Invalid floating point operation"},
+      {"restore of an out-of-range position", "[-F", "[]", 1e308, 90,
+       "Invalid floating point operation"},
+      {"Y overflows after X is stored", "-F", "F", 1e308, 90, "Floating point overflow"},
+      {"turn overflows", "", "F--", 1, 1.7e308, "Floating point overflow"},
+      {"too many saves", "", "+" + std::string(kMaxSavedStates + 2, '['), 1, 1,
+       "Слишком много сохраненных состояний"},
+  };
+  for (const auto& row : rows) {
+    Turtle whole;
+    Turtle oneByOne;
+    whole.Reset({553, 479});
+    oneByOne.Reset({553, 479});
+    RunOneByOne(whole, row.SetUp, row.Step, row.Angle);
+    RunOneByOne(oneByOne, row.SetUp, row.Step, row.Angle);
+    EXPECT_EQ(RunWhole(whole, row.Commands, row.Step, row.Angle), row.Error) << row.What;
+    EXPECT_EQ(RunOneByOne(oneByOne, row.Commands, row.Step, row.Angle), row.Error) << row.What;
+    const PanelTexts panels = whole.Status().Panels();
+    EXPECT_TRUE(SameTurtle(whole, oneByOne)) << row.What << ": " << panels[0] << " " << panels[1]
+                                             << " " << panels[2] << " " << panels[4];
+  }
+}
+
 TEST_F(CommandRunTest, CancelLeavesExactlyTheStateOfTheStringCutThere) {
   std::string commands;
   for (int i = 0; i < 3000; ++i) commands += "F+F-[F+F]F";

@@ -57,6 +57,26 @@ TEST(SurfaceTest, LineToPaintsFromTheCurrentPointAndMovesIt) {
             "......\n");
 }
 
+TEST(SurfaceTest, LinesToANeighbourPaintTheirStartAloneAndToThemselvesNothing) {
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      Surface surface;
+      surface.MoveTo({1, 1});
+      surface.LineTo({1 + dx, 1 + dy});
+      EXPECT_EQ(Ascii(surface, 0, 0, 3, 3),
+                dx == 0 && dy == 0 ? "\n...\n...\n...\n" : "\n...\n.#.\n...\n")
+          << dx << "," << dy;
+    }
+  }
+  Surface surface;
+  surface.MoveTo({-1, 0});
+  surface.LineTo({0, 0});  // starts outside: nothing on the surface
+  surface.MoveTo({399, 399});
+  surface.LineTo({400, 400});
+  EXPECT_EQ(surface.At(0, 0), kWhite);
+  EXPECT_EQ(surface.At(399, 399), kBlack);
+}
+
 TEST(SurfaceTest, LineFromFarOutsideShowsItsVisiblePart) {
   Surface surface;
   surface.MoveTo({-3000000000, 2});

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "Surface.h"
+
+namespace cherepakha {
+
+inline constexpr int64_t kSurfacePixels = int64_t{kSurfaceSize} * kSurfaceSize;
+
+// Makes `pixels` what a reset in the designed window leaves: white, with the
+// outline's top row and left column black; the rest of the outline lies
+// outside the surface.
+void ResetPixels(Pixel* pixels);
+
+struct BaselineResult {
+  double X = 0;
+  double Y = 0;
+  double D = 0;
+  const char* Stop = nullptr;  // why the run stopped before the end, or null
+};
+
+// The least work an exact interpreter of a command string can do, written
+// plainly as the yardstick the engine is timed against: on a surface
+// `pixels` just reset, it draws what the engine draws and ends where the
+// engine ends. It remembers the processor's cosine and sine per heading,
+// does the extended multiply-add and the store to double, rounds the pixel
+// half to even and draws a plain Bresenham line with a bounds test per pixel.
+// Exactness includes the errors: it stops at the command where the engine
+// would throw, having checked every store and rounding as the engine must,
+// and says why in Stop. It keeps no status line and no activity text.
+BaselineResult RunBaseline(std::string_view commands, double step, double angle, Pixel* pixels);
+
+// RunBaseline without the overflow tests of the stores to double, as the
+// baseline was before it had to be exact for every string: the floor below
+// which no exact interpreter can go, shown beside the exact baseline.
+BaselineResult RunUncheckedBaseline(std::string_view commands, double step, double angle,
+                                    Pixel* pixels);
+
+}  // namespace cherepakha

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "Extended.h"
+
+namespace cherepakha {
+
+// A heading in degrees as extended radians: d * pi / 180, multiplied first.
+inline Extended Radians(double degrees) {
+  return Extended(degrees) * kPi / 180;
+}
+
+// The cosine and sine of a heading, as a forward move uses them.
+struct Direction {
+  Extended Cos = 1;
+  Extended Sin = 0;
+};
+
+// Cosine and sine of the headings met lately, so that FSIN and FCOS run once
+// per heading rather than once per move. L-system strings turn at almost
+// every step but revisit a few dozen headings millions of times.
+//
+// The two results depend on the heading's 64 bits alone, so a heading is
+// looked up by its bits: -0 and +0, whose sines differ in sign, are two
+// headings. The table is direct-mapped, a slot per hash of the bits, and a
+// heading that meets another in its slot takes it over; a string that turns
+// to a new heading at every step pays one multiply and one compare more than
+// computing each time.
+class HeadingTable {
+ public:
+  static constexpr int kSlotBits = 12;
+
+  // Every slot starts out holding heading +0, whose cosine and sine are
+  // exactly 1 and +0, so no slot is ever empty.
+  HeadingTable() : Slots_(std::size_t{1} << kSlotBits) {}
+
+  const Direction& Of(double degrees) {
+    const uint64_t key = std::bit_cast<uint64_t>(degrees);
+    Slot& slot = Slots_[SlotIndex(key)];
+    if (slot.Key != key) [[unlikely]] {
+      const Extended r = Radians(degrees);
+      slot.Key = key;
+      slot.Value.Cos = Cos(r);
+      slot.Value.Sin = Sin(r);
+    }
+    return slot.Value;
+  }
+
+  // The slot that a heading's bits map to: the top bits of a Fibonacci hash,
+  // which every bit of the key reaches, so the whole-degree headings that
+  // differ only in their high bits spread as well as fractions do.
+  static std::size_t SlotIndex(uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15u) >> (64 - kSlotBits));
+  }
+
+ private:
+  struct Slot {
+    uint64_t Key = 0;
+    Direction Value;
+  };
+  std::vector<Slot> Slots_;
+};
+
+}  // namespace cherepakha
