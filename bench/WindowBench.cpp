@@ -10,12 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <random>
 #include <string>
 
+#include "CommandField.h"
 #include "Form.h"
 #include "StatusBar.h"
 #include "Unit1.h"
@@ -46,9 +46,9 @@ void WindowRunClick(benchmark::State& state) {
     state.SkipWithError("the window was never shown");
     return;
   }
-  window.Ahead->setText(QStringLiteral("2"));
-  window.Right->setText(QStringLiteral("33"));
-  window.Algo->setText(QString::fromLatin1(commands.data(), kCommands));
+  window.Ahead->SetText("2");
+  window.Right->SetText("33");
+  window.Algo->SetText(commands);
 
   for (auto _ : state) {
     state.PauseTiming();
