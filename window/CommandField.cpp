@@ -55,6 +55,15 @@ bool IsTyped(const QKeyEvent* event) {
          (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
+// Whether Left and Right with a selection step from the cursor, as on
+// Windows, rather than drop the selection at its edge, as everywhere else.
+// Qt tells the platform's keyboard scheme only to its own widgets; the
+// Windows scheme is the one that binds no key to "delete to end of line".
+bool ArrowsStepFromCursor() {
+  static const bool windows = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
+  return windows;
+}
+
 }  // namespace
 
 CommandField::CommandField(QWidget* parent) : QWidget(parent) {
@@ -355,11 +364,13 @@ bool CommandField::HandleShortcut(QKeyEvent* event) {
   } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
     SetCursor(Model_.Size(), Selecting::Yes);
   } else if (is(QKeySequence::MoveToNextChar)) {
-    SetCursor(Model_.HasSelection() ? Model_.SelectionEnd() : Model_.NextChar(cursor));
+    const bool collapse = Model_.HasSelection() && !ArrowsStepFromCursor();
+    SetCursor(collapse ? Model_.SelectionEnd() : Model_.NextChar(cursor));
   } else if (is(QKeySequence::SelectNextChar)) {
     SetCursor(Model_.NextChar(cursor), Selecting::Yes);
   } else if (is(QKeySequence::MoveToPreviousChar)) {
-    SetCursor(Model_.HasSelection() ? Model_.SelectionStart() : Model_.PreviousChar(cursor));
+    const bool collapse = Model_.HasSelection() && !ArrowsStepFromCursor();
+    SetCursor(collapse ? Model_.SelectionStart() : Model_.PreviousChar(cursor));
   } else if (is(QKeySequence::SelectPreviousChar)) {
     SetCursor(Model_.PreviousChar(cursor), Selecting::Yes);
   } else if (is(QKeySequence::MoveToNextWord)) {
@@ -373,18 +384,20 @@ bool CommandField::HandleShortcut(QKeyEvent* event) {
   } else if (is(QKeySequence::Delete)) {
     RunEdit([&] { Model_.Delete(); });
   } else if (is(QKeySequence::DeleteEndOfWord) || is(QKeySequence::DeleteStartOfWord)) {
-    if (!Model_.HasSelection()) {
-      const bool forward = is(QKeySequence::DeleteEndOfWord);
-      Model_.MoveTo(forward ? Model_.NextWord(cursor) : Model_.PreviousWord(cursor),
-                    Selecting::Yes);
-    }
+    // As the line edit does it: the selection is extended by a word first,
+    // which may shrink it to nothing, and then whatever is selected goes.
+    const bool forward = is(QKeySequence::DeleteEndOfWord);
+    Model_.MoveTo(forward ? Model_.NextWord(cursor) : Model_.PreviousWord(cursor), Selecting::Yes);
     DeleteSelection();
   } else if (is(QKeySequence::DeleteCompleteLine)) {
     Model_.SelectAll();
     Cut();
   } else if (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier) != 0) {
+    // Ctrl+Shift+Backspace, as the line edit takes it: select back to the
+    // word's start, then Delete, which takes the character after the cursor
+    // when nothing got selected.
     Model_.MoveTo(Model_.PreviousWord(cursor), Selecting::Yes);
-    DeleteSelection();
+    RunEdit([&] { Model_.Delete(); });
   } else if (event->key() == Qt::Key_Backspace) {
     RunEdit([&] { Model_.Backspace(); });
   } else {
