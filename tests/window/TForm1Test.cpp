@@ -16,6 +16,7 @@
 
 #include "ClickAndWait.h"
 #include "CommandField.h"
+#include "ErrorBoxCloser.h"
 #include "NumberFormat.h"
 #include "OffscreenApplication.h"
 #include "StatusBar.h"
@@ -439,33 +440,9 @@ TEST_F(Window, ClearWhitensWhatLiesInsideTheCurrentClientArea) {
   }
 }
 
-// What the test saw of a modal error box, which it then closed.
-struct SeenBox {
-  bool Shown = false;
-  std::string Caption;
-  std::string Text;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-};
-
-// Clicks `button` and closes the error box that the click opens. The box runs
-// its own event loop inside the click, where a queued call finds it; the call
-// re-queues itself until the box is there, and dies with this function when
-// no box came.
+// Clicks `button` and closes the error box that the click opens.
 SeenBox ClickThroughErrorBox(TForm1& form, QPushButton* button) {
-  SeenBox seen;
-  QObject guard;
-  std::function<void()> closeBox = [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      QTimer::singleShot(0, &guard, closeBox);
-      return;
-    }
-    seen = {true, box->windowTitle().toStdString(), box->text().toStdString(), box->icon()};
-    box->done(QMessageBox::Ok);
-  };
-  QTimer::singleShot(0, &guard, closeBox);
-  EXPECT_TRUE(ClickAndWait(form, button));
-  return seen;
+  return RunThroughErrorBox([&] { EXPECT_TRUE(ClickAndWait(form, button)); });
 }
 
 struct ErrorCase {
