@@ -36,8 +36,9 @@ class CommandField : public QWidget {
   // The first character shown, as a byte offset.
   size_t FirstVisible() const { return FirstVisible_; }
 
-  // Replaces the whole text, taking over the buffer; undone as a paste over
-  // everything would be.
+  // Replaces the whole text, taking over the buffer when it has room for
+  // typing; undone as a paste over everything would be. Running out of
+  // memory shows the error box and changes nothing.
   void SetText(std::string bytes);
   // Clears the text; undoable.
   void Clear();

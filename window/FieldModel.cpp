@@ -117,8 +117,10 @@ void FieldModel::Paste(std::string_view bytes) {
 
 void FieldModel::ReplaceAll(std::string bytes) {
   if (Text_.Lent() || (Text_.Empty() && bytes.empty())) return;
-  Records_.resize(Applied_);
+  // What may fail to allocate comes first, before anything changes.
+  GapText::MakeRoom(bytes);
   Records_.reserve(Applied_ + 2);
+  Records_.resize(Applied_);
   const uint64_t step = NewStep();
   const size_t length = bytes.size();
   if (!Text_.Empty()) {

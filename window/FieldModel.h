@@ -57,8 +57,9 @@ class FieldModel {
   void Type(std::string_view bytes);
   // A paste or a drop: replaces the selection by `bytes`, undone on its own.
   void Paste(std::string_view bytes);
-  // Replaces the whole text by `bytes`, taking over their buffer; undone as
-  // a paste over everything would be.
+  // Replaces the whole text by `bytes`, taking over their buffer when it has
+  // room for typing (see GapText::Adopt); undone as a paste over everything
+  // would be.
   void ReplaceAll(std::string bytes);
   // Backspace and Delete: remove the selection, or else the character before
   // or after the cursor.

@@ -16,10 +16,9 @@ constexpr size_t kMinimumGap = 256;
 
 std::string GapText::Slice(size_t pos, size_t length) const {
   if (Lent_) return Lent_->substr(pos, length);
-  std::string out(length, '\0');
-  const size_t before = pos < GapStart_ ? std::min(length, GapStart_ - pos) : 0;
-  std::memcpy(out.data(), Bytes_.data() + pos, before);
-  std::memcpy(out.data() + before, Bytes_.data() + pos + before + GapLength(), length - before);
+  std::string out;
+  out.reserve(length);
+  AppendTo(out, pos, length);
   return out;
 }
 
@@ -38,33 +37,34 @@ void GapText::MoveGap(size_t pos) {
   }
 }
 
+void GapText::AppendTo(std::string& out, size_t pos, size_t length) const {
+  const size_t before = pos < GapStart_ ? std::min(length, GapStart_ - pos) : 0;
+  out.append(Bytes_.data() + pos, before);
+  out.append(Bytes_.data() + pos + before + GapLength(), length - before);
+}
+
 void GapText::Insert(size_t pos, std::string_view bytes) {
   assert(!Lent_ && pos <= Size());
   if (bytes.empty()) return;
   if (GapLength() < bytes.size()) {
-    // Grown by an eighth of the text, so that typing stays cheap on average
-    // while the buffer stays about one byte a character.
-    const size_t size = Size();
-    const size_t gap = std::max({bytes.size(), size / 8, kMinimumGap});
-    std::string grown(size + gap, '\0');
-    const size_t after = size - pos;
-    const char* data = Bytes_.data();
-    // Written with the gap at `pos`: before it, the gap, after it.
-    if (pos <= GapStart_) {
-      std::memcpy(grown.data(), data, pos);
-      std::memcpy(grown.data() + pos + gap, data + pos, GapStart_ - pos);
-      std::memcpy(grown.data() + GapStart_ + gap, data + GapEnd_, Bytes_.size() - GapEnd_);
-    } else {
-      std::memcpy(grown.data(), data, GapStart_);
-      std::memcpy(grown.data() + GapStart_, data + GapEnd_, pos - GapStart_);
-      std::memcpy(grown.data() + pos + gap, data + GapEnd_ + pos - GapStart_, after);
-    }
+    // A new buffer with the bytes in place and an eighth of the text as the
+    // gap after them, so that typing stays cheap on average while the buffer
+    // stays about one byte a character. Written piece by piece, so that only
+    // the gap is ever filled with zeros.
+    const size_t size = Size() + bytes.size();
+    const size_t room = std::max(size / 8, kMinimumGap);
+    std::string grown;
+    grown.reserve(size + room);
+    AppendTo(grown, 0, pos);
+    grown.append(bytes);
+    grown.append(room, '\0');
+    AppendTo(grown, pos, Size() - pos);
     Bytes_ = std::move(grown);
-    GapStart_ = pos;
-    GapEnd_ = pos + gap;
-  } else {
-    MoveGap(pos);
+    GapStart_ = pos + bytes.size();
+    GapEnd_ = GapStart_ + room;
+    return;
   }
+  MoveGap(pos);
   std::memcpy(Bytes_.data() + GapStart_, bytes.data(), bytes.size());
   GapStart_ += bytes.size();
 }
@@ -85,12 +85,24 @@ std::string GapText::Erase(size_t pos, size_t length) {
   return removed;
 }
 
+void GapText::MakeRoom(std::string& bytes) {
+  // Room for typing is made now, while the text is being replaced anyway,
+  // rather than by a copy of the whole text at the first key.
+  const size_t room = std::max(bytes.size() / 8, kMinimumGap);
+  if (bytes.capacity() - bytes.size() < room) bytes.reserve(bytes.size() + room);
+}
+
 void GapText::Adopt(std::string bytes) {
   assert(!Lent_);
+  MakeRoom(bytes);
+  Take(std::move(bytes));
+}
+
+void GapText::Take(std::string bytes) {
   Bytes_ = std::move(bytes);
   GapStart_ = Bytes_.size();
   // The room the string already has becomes the gap: a text lent and taken
-  // back gets its old gap again instead of growing at the next key.
+  // back gets its old gap again.
   Bytes_.resize(Bytes_.capacity());
   GapEnd_ = Bytes_.size();
 }
@@ -108,7 +120,7 @@ void GapText::LendTo(std::string& borrower) {
 void GapText::TakeBack() {
   assert(Lent_);
   std::string* borrower = std::exchange(Lent_, nullptr);
-  Adopt(std::move(*borrower));
+  Take(std::move(*borrower));
   borrower->clear();
 }
 

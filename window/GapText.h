@@ -34,8 +34,13 @@ class GapText {
   // Removes [pos, pos + length) and returns the removed bytes. Removing the
   // whole text hands its buffer over instead of copying it.
   std::string Erase(size_t pos, size_t length);
-  // Replaces the whole text by `bytes`, taking over their buffer.
+  // Replaces the whole text by `bytes`, taking over their buffer, which
+  // grows first (a copy) when it has no room for typing. Throws
+  // std::bad_alloc when it cannot grow; the text is then unchanged.
   void Adopt(std::string bytes);
+  // Gives `bytes` the spare room Adopt wants, so that adopting them later
+  // cannot fail. Throws std::bad_alloc, leaving `bytes` as they were.
+  static void MakeRoom(std::string& bytes);
 
   // Closes the gap and moves the bytes into `borrower`, whose string stays
   // the text until TakeBack. Moves the bytes at most once, never copies them.
@@ -48,6 +53,10 @@ class GapText {
 
  private:
   size_t GapLength() const { return GapEnd_ - GapStart_; }
+  // Appends the bytes [pos, pos + length) of the text to `out`.
+  void AppendTo(std::string& out, size_t pos, size_t length) const;
+  // Makes `bytes` the text as they are, their spare room the gap.
+  void Take(std::string bytes);
   // Moves the gap so that it starts at `pos`.
   void MoveGap(size_t pos);
 

@@ -52,8 +52,10 @@ class TForm1 : public QWidget {
   // The progress dialog of a long click, while it is shown.
   QProgressDialog* Progress() const { return Progress_; }
 
-  // Replaces the text of Algo by `bytes`, taking over their buffer; undone as
-  // a paste over the whole text would be. Ignored while a click works.
+  // Replaces the text of Algo by `bytes` (taking over their buffer when it
+  // has room for typing); undone as a paste over the whole text would be.
+  // Running out of memory shows the error box and changes nothing. Ignored
+  // while a click works.
   void SetAlgoText(std::string bytes);
 
   // The controls, by their names in the form's layout; the window owns them.

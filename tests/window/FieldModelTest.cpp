@@ -135,6 +135,8 @@ TEST(FieldModel, ReplaceAllTakesTheBufferAndIsUndoneAsOneStep) {
   FieldModel field;
   field.Type("old");
   std::string bytes(100000, 'F');
+  // With room for typing the buffer is taken as it is.
+  bytes.reserve(200000);
   const char* buffer = bytes.data();
   field.ReplaceAll(std::move(bytes));
   std::string lent;
