@@ -21,6 +21,7 @@
 #include <QStyleOptionFrame>
 
 #include "ErrorBox.h"
+#include "FieldAccessible.h"
 #include "SelectionMimeData.h"
 #include "VisibleRun.h"
 
@@ -67,6 +68,7 @@ bool ArrowsStepFromCursor() {
 }  // namespace
 
 CommandField::CommandField(QWidget* parent) : QWidget(parent) {
+  FieldAccessible::Install();
   // As the platform's line edit sets itself up.
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);

@@ -12,6 +12,13 @@ namespace {
 // The smallest gap a grown text gets: room for a burst of typing.
 constexpr size_t kMinimumGap = 256;
 
+// The bytes of `bytes` that are not ASCII.
+size_t CountNonAscii(std::string_view bytes) {
+  size_t count = 0;
+  for (const char c : bytes) count += static_cast<unsigned char>(c) >> 7;
+  return count;
+}
+
 }  // namespace
 
 std::string GapText::Slice(size_t pos, size_t length) const {
@@ -55,6 +62,8 @@ void GapText::Insert(size_t pos, std::string_view bytes) {
     const size_t room = std::max(size / 8, kMinimumGap);
     std::string grown;
     grown.reserve(size + room);
+    // Counted once the room is there: a paste that cannot fit reads nothing.
+    NonAscii_ += CountNonAscii(bytes);
     AppendTo(grown, 0, pos);
     grown.append(bytes);
     grown.append(room, '\0');
@@ -67,6 +76,7 @@ void GapText::Insert(size_t pos, std::string_view bytes) {
   MoveGap(pos);
   std::memcpy(Bytes_.data() + GapStart_, bytes.data(), bytes.size());
   GapStart_ += bytes.size();
+  NonAscii_ += CountNonAscii(bytes);
 }
 
 std::string GapText::Erase(size_t pos, size_t length) {
@@ -77,11 +87,13 @@ std::string GapText::Erase(size_t pos, size_t length) {
     std::string all = std::move(Bytes_);
     Bytes_.clear();
     GapStart_ = GapEnd_ = 0;
+    NonAscii_ = 0;
     return all;
   }
   std::string removed = Slice(pos, length);
   MoveGap(pos);
   GapEnd_ += length;
+  NonAscii_ -= CountNonAscii(removed);
   return removed;
 }
 
@@ -95,6 +107,7 @@ void GapText::MakeRoom(std::string& bytes) {
 void GapText::Adopt(std::string bytes) {
   assert(!Lent_);
   MakeRoom(bytes);
+  NonAscii_ = CountNonAscii(bytes);
   Take(std::move(bytes));
 }
 

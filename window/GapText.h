@@ -19,6 +19,8 @@ class GapText {
   size_t Size() const { return Lent_ ? Lent_->size() : Bytes_.size() - GapLength(); }
   bool Empty() const { return Size() == 0; }
   bool Lent() const { return Lent_ != nullptr; }
+  // How many bytes are not ASCII; with none, every byte is one character.
+  size_t NonAsciiBytes() const { return NonAscii_; }
 
   // The byte at `pos` < Size().
   char At(size_t pos) const {
@@ -64,6 +66,7 @@ class GapText {
   size_t GapStart_ = 0;
   size_t GapEnd_ = 0;
   std::string* Lent_ = nullptr;
+  size_t NonAscii_ = 0;
 };
 
 }  // namespace cherepakha

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -220,6 +221,40 @@ TEST_F(Field, LongTextScrollsByItsVisibleCharacters) {
 #define CHEREPAKHA_SANITIZED 1
 #endif
 #endif
+
+TEST_F(Field, ScreenReadersGetAnEditableTextInCharacters) {
+  Widget.setAccessibleName(QStringLiteral("Выполнить"));
+  Widget.SetText("F+жF😀F");
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&Widget);
+  ASSERT_NE(access, nullptr);
+  EXPECT_EQ(access->role(), QAccessible::EditableText);
+  EXPECT_EQ(access->text(QAccessible::Name).toStdString(), "Выполнить");
+  QAccessibleTextInterface* text = access->textInterface();
+  ASSERT_NE(text, nullptr);
+  // UTF-16 offsets: the emoji counts two.
+  EXPECT_EQ(text->characterCount(), 7);
+  EXPECT_EQ(text->cursorPosition(), 7);
+  EXPECT_EQ(text->text(2, 6).toStdString(), "жF😀");
+  text->setSelection(0, 1, 3);
+  EXPECT_EQ(Widget.Model().SelectionStart(), 1u);
+  EXPECT_EQ(Widget.Model().SelectionEnd(), 4u) << "bytes: 'ж' is two";
+  QAccessibleEditableTextInterface* editable = access->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  editable->replaceText(6, 7, QStringLiteral("[F]"));
+  EXPECT_EQ(Widget.Text(), "F+жF😀[F]");
+  editable->deleteText(0, 2);
+  EXPECT_EQ(Widget.Text(), "жF😀[F]");
+}
+
+TEST_F(Field, ScreenReadersGetPartsOfALongTextWithoutTheWhole) {
+  Widget.SetText(std::string(10'000'000, 'F') + "+-");
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&Widget)->textInterface();
+  EXPECT_EQ(text->characterCount(), 10'000'002);
+  EXPECT_EQ(text->text(9'999'999, 10'000'002).toStdString(), "F+-");
+  const QString value = QAccessible::queryAccessibleInterface(&Widget)->text(QAccessible::Value);
+  EXPECT_LE(value.size(), 65536) << "the value is the shown part, not the text";
+  EXPECT_TRUE(value.endsWith(QStringLiteral("F+-")));
+}
 
 #ifndef CHEREPAKHA_SANITIZED
 TEST_F(Field, PasteBeyondMemoryIsReportedAndLosesNothing) {

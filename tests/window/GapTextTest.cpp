@@ -1,5 +1,6 @@
 #include "GapText.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -24,7 +25,8 @@ TEST(GapText, EditsAgreeWithAPlainString) {
       case 0:
       case 1:
       case 2: {
-        const std::string bytes(random() % 300, static_cast<char>('a' + random() % 26));
+        // Any byte, so that the count of non-ASCII bytes is kept too.
+        const std::string bytes(random() % 300, static_cast<char>(random() % 256));
         text.Insert(pos, bytes);
         reference.insert(pos, bytes);
         break;
@@ -46,6 +48,9 @@ TEST(GapText, EditsAgreeWithAPlainString) {
       }
     }
     ASSERT_EQ(text.Size(), reference.size()) << "step " << i;
+    const auto nonAscii = static_cast<size_t>(
+        std::count_if(reference.begin(), reference.end(), [](char c) { return c & 0x80; }));
+    ASSERT_EQ(text.NonAsciiBytes(), nonAscii) << "step " << i;
     if (i % 97 == 0) {
       ASSERT_EQ(Whole(text), reference) << "step " << i;
     }
