@@ -158,12 +158,13 @@ void EngineRun(benchmark::State& state) {
   state.SetLabel(Label(state.range(0)));
 }
 
-BENCHMARK(EngineRun)
-    ->Arg(1'000'000)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->UseRealTime();
+// The click and the engine's run, timed alike: a million random commands and
+// the dragon.
+void ClickArguments(benchmark::internal::Benchmark* b) {
+  b->Arg(1'000'000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+}
+
+BENCHMARK(EngineRun)->Apply(ClickArguments);
 
 // A click on "Выполнить" until its outcome is shown.
 void WindowRunClick(benchmark::State& state) {
@@ -201,12 +202,7 @@ void WindowRunClick(benchmark::State& state) {
   state.SetLabel(Label(state.range(0)));
 }
 
-BENCHMARK(WindowRunClick)
-    ->Arg(1'000'000)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->UseRealTime();
+BENCHMARK(WindowRunClick)->Apply(ClickArguments);
 
 // Ctrl+V of the dragon into the empty Algo, until it is shown.
 void WindowPaste(benchmark::State& state) {

@@ -20,6 +20,7 @@
 #include "ClickAndWait.h"
 #include "ErrorBoxCloser.h"
 #include "OffscreenApplication.h"
+#include "Sanitized.h"
 #include "Unit1.h"
 
 namespace cherepakha {
@@ -213,14 +214,6 @@ TEST_F(Field, LongTextScrollsByItsVisibleCharacters) {
   EXPECT_GT(Widget.Model().Cursor(), 10u);
   EXPECT_LT(Widget.Model().Cursor(), 400u);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CHEREPAKHA_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CHEREPAKHA_SANITIZED 1
-#endif
-#endif
 
 TEST_F(Field, ScreenReadersGetAnEditableTextInCharacters) {
   Widget.setAccessibleName(QStringLiteral("Выполнить"));

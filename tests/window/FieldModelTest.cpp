@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Sanitized.h"
+
 namespace cherepakha {
 namespace {
 
@@ -163,16 +165,6 @@ TEST(FieldModel, IgnoresEditsWhileLent) {
   field.TakeBack();
   EXPECT_EQ(field.Text().Slice(0, 3), "F+F");
 }
-
-// Sanitizers stop the program on an allocation they cannot make instead of
-// throwing, so the paste that cannot fit is tried only without them.
-#if defined(__SANITIZE_ADDRESS__)
-#define CHEREPAKHA_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CHEREPAKHA_SANITIZED 1
-#endif
-#endif
 
 #ifndef CHEREPAKHA_SANITIZED
 TEST(FieldModel, APasteThatDoesNotFitChangesNothing) {
