@@ -34,8 +34,6 @@ namespace {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
-// How far around the cursor an input method sees the text.
-constexpr size_t kSurroundingBytes = 1024;
 
 std::string_view Bytes(const QByteArray& utf8) {
   return {utf8.constData(), static_cast<size_t>(utf8.size())};
