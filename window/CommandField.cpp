@@ -34,7 +34,6 @@ namespace {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
-
 std::string_view Bytes(const QByteArray& utf8) {
   return {utf8.constData(), static_cast<size_t>(utf8.size())};
 }
@@ -262,6 +261,7 @@ void CommandField::Update() {
     Blink_.start(flashTime / 2, this);
   }
   update();
+  FieldAccessible::Notify(this);
   emit Changed();
 }
 

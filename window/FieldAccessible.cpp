@@ -31,6 +31,18 @@ void FieldAccessible::Install() {
   (void)installed;
 }
 
+void FieldAccessible::Notify(CommandField* field) {
+  if (!QAccessible::isActive()) return;
+  // The text's change is announced without its content, which a reader asks
+  // for in ranges; the cursor is announced where it now is.
+  QAccessibleEvent changed(field, QAccessible::TextUpdated);
+  QAccessible::updateAccessibility(&changed);
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
+  if (access == nullptr || access->textInterface() == nullptr) return;
+  QAccessibleTextCursorEvent cursor(field, access->textInterface()->cursorPosition());
+  QAccessible::updateAccessibility(&cursor);
+}
+
 CommandField* FieldAccessible::Field() const {
   return static_cast<CommandField*>(widget());
 }

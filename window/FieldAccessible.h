@@ -20,6 +20,9 @@ class FieldAccessible : public QAccessibleWidget,
 
   // Registers the interface with Qt's accessibility, once.
   static void Install();
+  // Tells screen readers, when one listens, that `field`'s text or cursor
+  // changed.
+  static void Notify(CommandField* field);
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QString text(QAccessible::Text what) const override;
