@@ -192,7 +192,7 @@ QSize CommandField::minimumSizeHint() const {
   ensurePolished();
   const QFontMetrics metrics(font());
   const int height = metrics.height() + std::max(2 * kVerticalMargin, metrics.leading());
-  const int width = metrics.maxWidth();
+  const int width = metrics.maxWidth() + 2 * kHorizontalMargin;
   QStyleOptionFrame option;
   InitStyleOption(&option);
   return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);

@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,6 +215,23 @@ TEST_F(Field, LongTextScrollsByItsVisibleCharacters) {
   QTest::mouseClick(&Widget, Qt::LeftButton, Qt::NoModifier, QPoint(line.right() - 1, 10));
   EXPECT_GT(Widget.Model().Cursor(), 10u);
   EXPECT_LT(Widget.Model().Cursor(), 400u);
+}
+
+TEST_F(Field, DragPastTheLeftEdgeScrollsACharacterAMoveAndSelects) {
+  Widget.SetText(std::string(100'000, 'F'));
+  const size_t first = Widget.FirstVisible();
+  ASSERT_GT(first, 0u);
+  QTest::mousePress(&Widget, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+  const size_t anchor = Widget.Model().Cursor();
+  for (int i = 0; i < 3; ++i) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(-5, 10), Widget.mapToGlobal(QPointF(-5, 10)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Widget, &move);
+  }
+  QTest::mouseRelease(&Widget, Qt::LeftButton, Qt::NoModifier, QPoint(-5, 10));
+  EXPECT_EQ(Widget.FirstVisible(), first - 3);
+  EXPECT_EQ(Widget.Model().Cursor(), first - 3);
+  EXPECT_EQ(Widget.Model().Anchor(), anchor);
 }
 
 TEST_F(Field, ScreenReadersGetAnEditableTextInCharacters) {

@@ -202,5 +202,24 @@ TEST(CommandFieldVersusLineEdit, RandomActionsEndAlike) {
   }
 }
 
+// The field takes the line edit's place in the designed layout: the same size
+// hints, and the same pixels for the same text, selection or not.
+TEST(CommandFieldVersusLineEdit, LooksTheSame) {
+  QLineEdit edit;
+  CommandField field;
+  Prepare(edit);
+  Prepare(field);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+  EXPECT_EQ(field.sizeHint(), edit.sizeHint());
+  EXPECT_EQ(field.minimumSizeHint(), edit.minimumSizeHint());
+  edit.setText(QStringLiteral("F+F-[жF]"));
+  field.SetText("F+F-[жF]");
+  EXPECT_EQ(field.grab().toImage(), edit.grab().toImage()) << "plain text";
+  edit.setSelection(2, 3);
+  field.SetCursor(2);
+  field.SetCursor(5, Selecting::Yes);
+  EXPECT_EQ(field.grab().toImage(), edit.grab().toImage()) << "with a selection";
+}
+
 }  // namespace
 }  // namespace cherepakha
