@@ -204,9 +204,10 @@ void WindowRunClick(benchmark::State& state) {
 
 BENCHMARK(WindowRunClick)->Apply(ClickArguments);
 
-// Ctrl+V of the dragon into the empty Algo, until it is shown.
+// Ctrl+V into the empty Algo, until it is shown. Argument: the text's
+// length, 0 for the dragon.
 void WindowPaste(benchmark::State& state) {
-  const std::string& commands = Commands(0);
+  const std::string& commands = Commands(state.range(0));
   TForm1 window;
   if (!ShowWindow(window, state, "")) return;
   QApplication::clipboard()->setText(QString::fromStdString(commands));
@@ -220,10 +221,15 @@ void WindowPaste(benchmark::State& state) {
     QApplication::processEvents();
   }
   if (Length(window.Algo) != commands.size()) state.SkipWithError("the paste was not whole");
-  state.SetLabel(Label(0));
+  state.SetLabel(Label(state.range(0)));
 }
 
-BENCHMARK(WindowPaste)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(WindowPaste)
+    ->Arg(0)
+    ->Arg(100'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // A click from Algo, holding the dragon, into Ahead, until it is shown.
 void WindowFocusChange(benchmark::State& state) {
