@@ -1,27 +1,33 @@
-// Times a click on "Выполнить" in the real window with a million commands in
-// the command field: from the click to the outcome shown, with the field
-// focused as it is right after a paste. Also opening the dragon drawing's
-// 16.8 MB command file into the command field, from the call to the field
-// painted, beside reading the same file alone. Needs somewhere to show the
-// window:
+// The real window with long command strings: a key typed into Algo and shown,
+// a click on "Выполнить" until its outcome is shown (beside the engine's run of
+// the same string on a form without a window), a paste shown, the focus moved
+// from Algo to Ahead, and the dragon drawing's 16.8 MB command file opened
+// into Algo (from the call to the field painted, beside reading the same file
+// alone). Needs somewhere to show the window:
 //
 //   xvfb-run -a build-bench/bench/WindowBench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/WindowBench
 //
-// After the timed loops the panels are checked against the same fields run on
-// a form without a window, and the field (or the read) against the file.
+// Each benchmark checks the window's state after its timed loop, so that a
+// broken one cannot report a fast wrong answer.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLineEdit>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
+#include "CommandField.h"
 #include "Drawings.h"
 #include "FileActions.h"
 #include "FileBytes.h"
@@ -32,33 +38,146 @@
 namespace cherepakha {
 namespace {
 
-constexpr int kCommands = 1'000'000;
+// The field calls the benchmarks make, in one place.
+void PutText(CommandField* field, const std::string& text) {
+  field->SetText(text);
+}
+size_t Length(const CommandField* field) {
+  return field->Model().Size();
+}
+void PutCursor(CommandField* field, size_t pos) {
+  field->SetCursor(pos);
+}
 
-// A random walk of a million commands with branches, mostly steps.
-std::string MillionCommands() {
+// Texts by length: 0 is the dragon drawn with 22 iterations; others are a
+// random walk of that many commands with branches, mostly steps.
+const std::string& Commands(int64_t length) {
+  static std::map<int64_t, std::string> cache;
+  std::string& commands = cache[length];
+  if (!commands.empty()) return commands;
+  if (length == 0) {
+    commands = Expand(FindDrawing("Dragon")->System, 22);
+    return commands;
+  }
   std::mt19937 random(1);
   const char alphabet[] = "FFFF+-[]";
-  std::string commands(kCommands, 'F');
+  commands.assign(static_cast<size_t>(length), 'F');
   for (char& c : commands) c = alphabet[random() % 8];
   return commands;
 }
 
-bool WaitUntilIdle(const TForm1& window) {
-  return QTest::qWaitFor([&] { return !window.Busy(); }, 60000);
+std::string Label(int64_t length) {
+  return length == 0 ? "dragon 22, " + std::to_string(Commands(0).size()) + " characters"
+                     : std::to_string(length) + " characters";
 }
 
-void WindowRunClick(benchmark::State& state) {
-  const std::string commands = MillionCommands();
-  TForm1 window;
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) {
-    state.SkipWithError("the window was never shown");
-    return;
+// Waits for the click's work to end and its outcome to be shown, woken by
+// the window itself rather than by polling.
+bool WaitUntilIdle(TForm1& window) {
+  if (window.Busy()) {
+    QEventLoop loop;
+    QObject::connect(&window, &TForm1::ClickFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
   }
-  window.Ahead->setText(QStringLiteral("2"));
-  window.Right->setText(QStringLiteral("33"));
-  window.Algo->setText(QString::fromLatin1(commands.data(), kCommands));
+  return !window.Busy();
+}
 
+// A shown, active window with `algo` in Algo, step 2 and angle 33.
+bool ShowWindow(TForm1& window, benchmark::State& state, const std::string& algo,
+                const char* ahead = "2", const char* right = "33") {
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+    state.SkipWithError("the window was never shown");
+    return false;
+  }
+  PutText(window.Ahead, ahead);
+  PutText(window.Right, right);
+  PutText(window.Algo, algo);
+  window.Algo->setFocus();
+  QApplication::processEvents();
+  return true;
+}
+
+// Arguments: the text's length (0: the dragon) and where the key goes: 0 at
+// the start, 1 in the middle, 2 at the end.
+void WindowKeyTyped(benchmark::State& state) {
+  const std::string& text = Commands(state.range(0));
+  TForm1 window;
+  if (!ShowWindow(window, state, text)) return;
+  const size_t size = Length(window.Algo);
+  // The first key at a new place and the slowest key, beside the mean.
+  double firstMs = -1;
+  double slowestMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const size_t at = state.range(1) == 0 ? 0 : state.range(1) == 1 ? size / 2 : size + 1000;
+    PutCursor(window.Algo, std::min(at, Length(window.Algo)));
+    QApplication::processEvents();
+    QElapsedTimer keyTime;
+    keyTime.start();
+    state.ResumeTiming();
+
+    QTest::keyClick(window.Algo, Qt::Key_F, Qt::ShiftModifier);
+    // The repaint the key asked for.
+    QApplication::processEvents();
+
+    const double ms = static_cast<double>(keyTime.nsecsElapsed()) / 1e6;
+    if (firstMs < 0) firstMs = ms;
+    slowestMs = std::max(slowestMs, ms);
+  }
+  if (Length(window.Algo) != size + static_cast<size_t>(state.iterations())) {
+    state.SkipWithError("the keys did not all reach the field");
+  }
+  state.counters["first_ms"] = firstMs;
+  state.counters["slowest_ms"] = slowestMs;
+  state.SetLabel(Label(state.range(0)));
+}
+
+void KeyArguments(benchmark::internal::Benchmark* b) {
+  for (int64_t length : {int64_t{1000}, int64_t{0}, int64_t{100'000'000}}) {
+    for (int64_t where : {0, 1, 2}) b->Args({length, where});
+  }
+}
+
+BENCHMARK(WindowKeyTyped)
+    ->Apply(KeyArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
+
+// The same click on a form without a window: the engine's run of the string,
+// watched for progress and cancel as in the window; the figure the window's
+// click is held to.
+void EngineRun(benchmark::State& state) {
+  const std::string& commands = Commands(state.range(0));
+  Form form({kClientWidth, kClientHeight});
+  form.Fields = {"2", "33", "", commands};
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.Press(Button::Clear);
+    // Watched, as the window's click runs it.
+    RunControl control;
+    state.ResumeTiming();
+    if (form.Press(Button::Run, &control)) state.SkipWithError("the run failed");
+  }
+  state.SetLabel(Label(state.range(0)));
+}
+
+// The click and the engine's run, timed alike: a million random commands and
+// the dragon.
+void ClickArguments(benchmark::internal::Benchmark* b) {
+  b->Arg(1'000'000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+}
+
+BENCHMARK(EngineRun)->Apply(ClickArguments);
+
+// A click on "Выполнить" until its outcome is shown.
+void WindowRunClick(benchmark::State& state) {
+  const std::string& commands = Commands(state.range(0));
+  TForm1 window;
+  if (!ShowWindow(window, state, commands)) return;
   for (auto _ : state) {
     state.PauseTiming();
     QTest::mouseClick(window.Button4, Qt::LeftButton);
@@ -86,10 +205,57 @@ void WindowRunClick(benchmark::State& state) {
       return;
     }
   }
-  state.SetItemsProcessed(state.iterations() * kCommands);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(commands.size()));
+  state.SetLabel(Label(state.range(0)));
 }
 
-BENCHMARK(WindowRunClick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(WindowRunClick)->Apply(ClickArguments);
+
+// Ctrl+V into the empty Algo, until it is shown. Argument: the text's
+// length, 0 for the dragon.
+void WindowPaste(benchmark::State& state) {
+  const std::string& commands = Commands(state.range(0));
+  TForm1 window;
+  if (!ShowWindow(window, state, "")) return;
+  QApplication::clipboard()->setText(QString::fromStdString(commands));
+  for (auto _ : state) {
+    state.PauseTiming();
+    PutText(window.Algo, "");
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    QTest::keyClick(window.Algo, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+  }
+  if (Length(window.Algo) != commands.size()) state.SkipWithError("the paste was not whole");
+  state.SetLabel(Label(state.range(0)));
+}
+
+BENCHMARK(WindowPaste)
+    ->Arg(0)
+    ->Arg(100'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// A click from Algo, holding the dragon, into Ahead, until it is shown.
+void WindowFocusChange(benchmark::State& state) {
+  TForm1 window;
+  if (!ShowWindow(window, state, Commands(0))) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.Algo->setFocus();
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    QTest::mouseClick(window.Ahead, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+    QApplication::processEvents();
+  }
+  if (QApplication::focusWidget() != window.Ahead) state.SkipWithError("Ahead never had focus");
+  state.SetLabel(Label(0));
+}
+
+BENCHMARK(WindowFocusChange)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // The dragon's command string, written once to a temporary file.
 struct DragonFile {

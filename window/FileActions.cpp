@@ -13,12 +13,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
 #include "AtomicSave.h"
+#include "ErrorBox.h"
 #include "FileBytes.h"
 #include "PictureFile.h"
 #include "SurfaceView.h"
@@ -184,8 +184,7 @@ void FileActions::OpenAfterStart(const QString& path) {
 }
 
 void FileActions::ShowFailure(FileTask task, const QString& path, const QString& reason) {
-  QMessageBox::critical(&Window_, QString::fromUtf8(kApplicationTitle),
-                        FileErrorText(task, path, reason));
+  ShowErrorBox(&Window_, FileErrorText(task, path, reason).toStdString());
 }
 
 std::optional<QString> FileActions::DroppedFile(const QMimeData* data) {

@@ -1,19 +1,16 @@
 #include "Unit1.h"
 
 #include <array>
-#include <exception>
-#include <limits>
 #include <optional>
 #include <string>
 
 #include <QApplication>
 #include <QEvent>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 
 #include "BackgroundClick.h"
+#include "CommandField.h"
 #include "FileActions.h"
 #include "StatusBar.h"
 #include "SurfaceView.h"
@@ -36,20 +33,13 @@ constexpr int kProgressDelayMs = 500;
 constexpr int kProgressTickMs = 50;
 constexpr int kProgressSteps = 1000;
 
-QLineEdit* NewField(const QString& buttonCaption, QWidget* parent) {
-  auto* field = new QLineEdit(parent);
-  // A pasted command string of any length is taken whole; QLineEdit would
-  // stop at 32767 characters otherwise.
-  field->setMaxLength(std::numeric_limits<int>::max());
+CommandField* NewField(const QString& buttonCaption, QWidget* parent) {
+  auto* field = new CommandField(parent);
   // The button beside a field is its only label.
   field->setAccessibleName(buttonCaption);
   // The window holds back the field's input while a click works.
   field->installEventFilter(parent);
   return field;
-}
-
-std::string Utf8(const QLineEdit* field) {
-  return field->text().toStdString();
 }
 
 }  // namespace
@@ -146,16 +136,12 @@ void TForm1::resizeEvent(QResizeEvent*) {
 
 void TForm1::Press(Button button) {
   if (Busy()) return;
-  // Nothing may escape into Qt's event loop. The form reports its handlers'
-  // errors itself; what is caught here is running out of memory while a long
-  // field is copied, and it is reported the same way.
-  try {
-    Form_.Fields = FieldTexts{Utf8(Ahead), Utf8(Right), Utf8(Loop), Utf8(Algo)};
-  } catch (const std::exception& error) {
-    QMessageBox::critical(this, QString::fromUtf8(kApplicationTitle),
-                          QString::fromStdString(ErrorReportText(error.what())));
-    return;
-  }
+  // The form reads the fields' own bytes, moved to it and back, never
+  // copied: a click costs nothing more with a hundred million commands.
+  Ahead->Lend(Form_.Fields.Ahead);
+  Right->Lend(Form_.Fields.Right);
+  Loop->Lend(Form_.Fields.Loop);
+  Algo->Lend(Form_.Fields.Algo);
 
   Image1->Freeze();
   FocusBeforeClick_ = QApplication::focusWidget();
@@ -202,23 +188,20 @@ void TForm1::FinishClick() {
   }
   const std::optional<std::string> report = Click_->Report();
   Click_.reset();
+  for (CommandField* field : {Ahead, Right, Loop, Algo}) field->TakeBack();
   Form_.SetClientSize(CurrentClientSize());
 
   SetInputEnabled(true);
   if (FocusBeforeClick_) FocusBeforeClick_->setFocus();
   ShowStatus();
   Image1->Thaw();
-  if (report) {
-    QMessageBox::critical(this, QString::fromUtf8(kApplicationTitle),
-                          QString::fromStdString(*report));
-  }
+  if (report) ShowErrorBox(this, *report);
   emit ClickFinished();
 }
 
 void TForm1::SetInputEnabled(bool enabled) {
   // The buttons show that they wait. The fields only stop taking input (see
-  // eventFilter): a field holding a million commands takes a tenth of a second
-  // to repaint, and disabling and enabling it would repaint it twice a click.
+  // eventFilter), so that they look the same throughout a click.
   for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) {
     button->setEnabled(enabled);
   }
@@ -243,6 +226,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::SetAlgoText(std::string bytes) {
+  if (Busy()) return;
+  Algo->SetText(std::move(bytes));
+}
+
 void TForm1::ShowStatus() {
   const PanelTexts panels = Form_.Panels();
   for (int i = 0; i < kPanelCount; ++i) {
@@ -251,11 +239,7 @@ void TForm1::ShowStatus() {
 }
 
 std::string TForm1::AlgoText() const {
-  return Utf8(Algo);
-}
-
-void TForm1::SetAlgoText(std::string bytes) {
-  Algo->setText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return Algo->Text();
 }
 
 ClientSize TForm1::CurrentClientSize() const {

@@ -8,21 +8,19 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ErrorBox.h"
 #include "Form.h"
 
-class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 
 namespace cherepakha {
 
 class BackgroundClick;
+class CommandField;
 class FileActions;
 class StatusBar;
 class SurfaceView;
-
-// The caption of the error report.
-inline constexpr char kApplicationTitle[] = "Cherepakha";
 
 // The designed client area of the window.
 inline constexpr int kClientWidth = 553;
@@ -56,9 +54,13 @@ class TForm1 : public QWidget {
   // The progress dialog of a long click, while it is shown.
   QProgressDialog* Progress() const { return Progress_; }
 
-  // The command field's text as bytes, and replacing it whole with `bytes`.
-  std::string AlgoText() const;
+  // Replaces the text of Algo by `bytes` (taking over their buffer when it
+  // has room for typing); undone as a paste over the whole text would be.
+  // Running out of memory shows the error box and changes nothing. Ignored
+  // while a click works.
   void SetAlgoText(std::string bytes);
+  // The command field's text as bytes.
+  std::string AlgoText() const;
 
   // Saving and copying the picture, opening and saving command files.
   FileActions* Files() const { return Files_; }
@@ -66,14 +68,14 @@ class TForm1 : public QWidget {
   // The controls, by their names in the form's layout; the window owns them.
   StatusBar* const StatusBar1;
   SurfaceView* const Image1;
-  QLineEdit* const Ahead;
-  QLineEdit* const Right;
-  QLineEdit* const Loop;
+  CommandField* const Ahead;
+  CommandField* const Right;
+  CommandField* const Loop;
   QPushButton* const Button1;
   QPushButton* const Button2;
   QPushButton* const Button3;
   QPushButton* const Button4;
-  QLineEdit* const Algo;
+  CommandField* const Algo;
   QPushButton* const Button5;
   StatusBar* const StatusBar2;
 
@@ -87,7 +89,7 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Copies the fields into the form and starts the button's work.
+  // Lends the fields' bytes to the form and starts the button's work.
   void Press(Button button);
   // Shows the outcome: status panels, surface, and the error box when the
   // click failed.

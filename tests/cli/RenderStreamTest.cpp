@@ -98,8 +98,16 @@ TEST(RenderStream, RunsAndSavesWhatItsTextFileGives) {
 
 // Long enough that a signal half a second in finds it running: 2^28 - 2
 // commands.
+// A slow curve on which every move has a heading never met before, so that
+// each move pays for a sine and a cosine: the slowest commands there are,
+// whatever the engine remembers. 2^(n+1) - 1 commands for n iterations.
+const LSystem kDrift = {"F", {{'F', "F+F"}}};
+const std::vector<std::string> kDriftFields = {"--ahead", "0.0001", "--right",
+                                               "0.00000011920928955078125"};
+
+// Minutes of work on any machine, so that a signal always comes first.
 const std::vector<std::string> kLongRun =
-    Joined({"--ahead", "0.3", "--right", "90"}, Joined(SystemArgs({kDragon, 26}), {"run"}));
+    Joined(kDriftFields, Joined(SystemArgs({kDrift, 30}), {"run"}));
 
 TEST(RenderStream, InterruptedRunLeavesExistingFilesAsTheyWere) {
   const std::string precious("precious\n\x00\xff", 11);
@@ -162,9 +170,9 @@ int ProgressLines(const std::string& err) {
 }
 
 TEST(RenderStream, ProgressLineShowsOnATerminalOnlyAndIsGoneAtTheEnd) {
-  // Some seconds of work: 2^26 - 2 commands.
+  // Some seconds of work: 2^26 - 1 commands, half of them moves.
   const std::vector<std::string> args =
-      Joined({"--ahead", "0.3", "--right", "90"}, Joined(SystemArgs({kDragon, 24}), {"run"}));
+      Joined(kDriftFields, Joined(SystemArgs({kDrift, 25}), {"run"}));
   const TempDir dir;
   const auto started = std::chrono::steady_clock::now();
   const RunResult plain = RunRender(dir, args);
@@ -177,7 +185,7 @@ TEST(RenderStream, ProgressLineShowsOnATerminalOnlyAndIsGoneAtTheEnd) {
   EXPECT_EQ(shown.Status, 0);
   EXPECT_EQ(shown.Out, plain.Out);
   EXPECT_GE(ProgressLines(shown.Err), 1) << shown.Err;
-  EXPECT_NE(shown.Err.find(" of 67108862 "), std::string::npos) << "the total, counted ahead";
+  EXPECT_NE(shown.Err.find(" of 67108863 "), std::string::npos) << "the total, counted ahead";
   // The last thing written returns to the line's start and erases it.
   EXPECT_TRUE(shown.Err.ends_with("\r\x1b[K")) << shown.Err;
 

@@ -34,6 +34,7 @@
 #include <QUrl>
 
 #include "ClickAndWait.h"
+#include "CommandField.h"
 #include "ModalDialog.h"
 #include "OffscreenApplication.h"
 #include "RenderMain.h"
@@ -87,8 +88,8 @@ class Files : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1));
   }
 
-  void Type(QLineEdit* field, const char* text) {
-    field->clear();
+  void Type(CommandField* field, const char* text) {
+    field->Clear();
     QTest::keyClicks(field, QString::fromUtf8(text));
   }
 
@@ -203,7 +204,7 @@ TEST_F(Files, CopiedPictureIsTheSurfaceAsItWasThen) {
 }
 
 TEST_F(Files, OpenedFileIsTheCommandFieldsTextByteForByte) {
-  // Longer than QLineEdit takes by default.
+  // Longer than the 32767 characters a line edit takes by default.
   std::string commands;
   while (commands.size() < 100'000) commands += kCommands;
   Answer = Q(Dir.Write("команды.txt", commands));
@@ -226,7 +227,7 @@ TEST_F(Files, OpenedFileIsTheCommandFieldsTextByteForByte) {
 
 // A line edit holds Unicode text, so bytes that are not UTF-8 come back as
 // U+FFFD; enabled once the command field holds bytes.
-TEST_F(Files, DISABLED_BytesThatAreNotUtf8GoInAndOutAsTheyAre) {
+TEST_F(Files, BytesThatAreNotUtf8GoInAndOutAsTheyAre) {
   const std::string bytes = "F+\xff\xfe-F\x80[F]\xd0";
   ASSERT_TRUE(Form1.Files()->OpenCommandsFrom(Q(Dir.Write("latin1.txt", bytes))));
   EXPECT_EQ(Form1.AlgoText(), bytes);

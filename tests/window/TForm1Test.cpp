@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <QTest>
 
 #include "ClickAndWait.h"
+#include "CommandField.h"
 #include "ModalDialog.h"
 #include "NumberFormat.h"
 #include "OffscreenApplication.h"
@@ -26,7 +26,7 @@ namespace {
 [[maybe_unused]] const bool kApplication = UseOffscreenApplication();
 
 using ButtonOf = QPushButton* const TForm1::*;
-using FieldOf = QLineEdit* const TForm1::*;
+using FieldOf = CommandField* const TForm1::*;
 
 // The status panels right after start-up and after the clear button.
 const std::array<std::string, kPanelCount> kStartPanels = {"X=  0", "Y=  0", "D=  0",
@@ -46,8 +46,8 @@ class Window : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1));
   }
 
-  void Type(QLineEdit* field, const char* text) {
-    field->clear();
+  void Type(CommandField* field, const char* text) {
+    field->Clear();
     QTest::keyClicks(field, QString::fromUtf8(text));
   }
 
@@ -115,9 +115,9 @@ TEST_F(Window, ControlsSitAtTheirDesignedPlaces) {
     if (const auto* button = qobject_cast<const QPushButton*>(control)) {
       EXPECT_EQ(button->text().toStdString(), c.Text);
     } else {
-      const auto* field = qobject_cast<const QLineEdit*>(control);
+      const auto* field = qobject_cast<const CommandField*>(control);
       ASSERT_NE(field, nullptr);
-      EXPECT_EQ(field->text().toStdString(), c.Text);
+      EXPECT_EQ(field->Text(), c.Text);
     }
   }
 }
@@ -511,7 +511,7 @@ struct LongTextCase {
 
 TEST_F(Window, FieldsTakePastedTextsWholeAndRunThem) {
   // A million single steps along the heading 0 walk exactly one pixel each; a
-  // field cut at QLineEdit's default 32767 characters would stop at 32767.
+  // field cut at a line edit's usual 32767 characters would stop at 32767.
   const LongTextCase cases[] = {
       {"Algo", &TForm1::Algo, QString(1'000'000, QLatin1Char('F')), &TForm1::Button5, 0,
        "X=1000000"},
@@ -527,14 +527,14 @@ TEST_F(Window, FieldsTakePastedTextsWholeAndRunThem) {
     Click(Form1.Button4);
     Type(Form1.Ahead, c.Field == &TForm1::Algo ? "1" : "10");
     Type(Form1.Right, c.Field == &TForm1::Algo ? "0" : "90");
-    QLineEdit* field = Form1.*c.Field;
-    field->clear();
+    CommandField* field = Form1.*c.Field;
+    field->Clear();
     QApplication::clipboard()->setText(c.Pasted);
-    field->paste();
-    EXPECT_EQ(field->text().size(), c.Pasted.size());
+    field->Paste();
+    EXPECT_EQ(field->Text(), c.Pasted.toStdString());
     Click(Form1.*c.Button);
     EXPECT_EQ(ShownPanels()[static_cast<std::size_t>(c.Panel)], c.Shown);
-    field->clear();
+    field->Clear();
   }
 }
 
@@ -555,7 +555,7 @@ TEST_P(WindowLongClick, OffersACancelThatKeepsWhatWasDone) {
   QTest::mouseClick(Form1.Button3, Qt::LeftButton);
   ASSERT_TRUE(Form1.Busy());
   QTest::keyClicks(Form1.Ahead, "9");
-  EXPECT_EQ(Form1.Ahead->text().toStdString(), "1") << "a field takes no input meanwhile";
+  EXPECT_EQ(Form1.Ahead->Text(), "1") << "a field takes no input meanwhile";
   EXPECT_FALSE(Form1.Button4->isEnabled());
   EXPECT_EQ(ShownPanels(), kStartPanels) << "nothing is shown before the work ends";
 

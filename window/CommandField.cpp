@@ -1,0 +1,512 @@
+#include "CommandField.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+#include <QApplication>
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+
+#include "ErrorBox.h"
+#include "FieldAccessible.h"
+#include "SelectionMimeData.h"
+#include "VisibleRun.h"
+
+namespace cherepakha {
+
+namespace {
+
+// The line edit's margins around its text, inside the style's contents
+// rectangle.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+std::string_view Bytes(const QByteArray& utf8) {
+  return {utf8.constData(), static_cast<size_t>(utf8.size())};
+}
+
+// Whether a key's text is typed into the field, as the platform's line edit
+// decides it: printable characters and formatting marks, not with Ctrl alone.
+bool IsTyped(const QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty()) return false;
+  const QChar c = text.front();
+  if (c.category() == QChar::Other_Format) return true;
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {
+    return false;
+  }
+  return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+         (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+// Whether Left and Right with a selection step from the cursor, as on
+// Windows, rather than drop the selection at its edge, as everywhere else.
+// Qt tells the platform's keyboard scheme only to its own widgets; the
+// Windows scheme is the one that binds no key to "delete to end of line".
+bool ArrowsStepFromCursor() {
+  static const bool windows = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
+  return windows;
+}
+
+}  // namespace
+
+CommandField::CommandField(QWidget* parent) : QWidget(parent) {
+  FieldAccessible::Install();
+  // As the platform's line edit sets itself up.
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+  setBackgroundRole(QPalette::Base);
+  setAttribute(Qt::WA_KeyCompression);
+  setMouseTracking(true);
+  setAcceptDrops(true);
+  setAttribute(Qt::WA_MacShowFocusRect);
+  setCursor(Qt::IBeamCursor);
+}
+
+void CommandField::RunEdit(const std::function<void()>& edit) {
+  try {
+    edit();
+  } catch (const std::bad_alloc& error) {
+    // The model changed nothing; the report is all that happens.
+    Update();
+    ShowErrorBox(this, error.what());
+    return;
+  }
+  Update();
+}
+
+void CommandField::SetText(std::string bytes) {
+  RunEdit([&] { Model_.ReplaceAll(std::move(bytes)); });
+}
+
+void CommandField::Clear() {
+  RunEdit([&] { Model_.ReplaceAll({}); });
+}
+
+void CommandField::PasteBytes(std::string_view bytes) {
+  RunEdit([&] { Model_.Paste(bytes); });
+}
+
+void CommandField::Paste(QClipboard::Mode mode) {
+  RunEdit([&] {
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (text.isEmpty() && !Model_.HasSelection()) return;
+    const QByteArray utf8 = text.toUtf8();
+    Model_.Paste(Bytes(utf8));
+  });
+}
+
+void CommandField::Copy() const {
+  if (!Model_.HasSelection()) return;
+  try {
+    const std::string bytes = Model_.SelectedBytes();
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  } catch (const std::bad_alloc& error) {
+    ShowErrorBox(const_cast<CommandField*>(this), error.what());
+  }
+}
+
+void CommandField::Cut() {
+  if (!Model_.HasSelection()) return;
+  Copy();
+  DeleteSelection();
+}
+
+void CommandField::Undo() {
+  RunEdit([&] { Model_.Undo(); });
+}
+
+void CommandField::Redo() {
+  RunEdit([&] { Model_.Redo(); });
+}
+
+void CommandField::SelectAll() {
+  Model_.SelectAll();
+  Update();
+}
+
+void CommandField::DeleteSelection() {
+  RunEdit([&] { Model_.RemoveSelection(); });
+}
+
+void CommandField::SetCursor(size_t pos, Selecting selecting) {
+  Model_.MoveTo(pos, selecting);
+  Update();
+}
+
+void CommandField::Lend(std::string& borrower) {
+  Model_.Lend(borrower);
+}
+
+void CommandField::TakeBack() {
+  Model_.TakeBack();
+}
+
+void CommandField::InitStyleOption(QStyleOptionFrame* option) const {
+  option->initFrom(this);
+  option->rect = contentsRect();
+  option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+  option->midLineWidth = 0;
+  option->state |= QStyle::State_Sunken;
+  option->features = QStyleOptionFrame::None;
+}
+
+QRect CommandField::TextRect() const {
+  QStyleOptionFrame panel;
+  InitStyleOption(&panel);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+  const int lineHeight = QFontMetrics(font()).height();
+  const int top = contents.y() + (contents.height() - lineHeight + 1) / 2;
+  return QRect(contents.x() + kHorizontalMargin, top, contents.width() - 2 * kHorizontalMargin,
+               lineHeight);
+}
+
+QSize CommandField::sizeHint() const {
+  ensurePolished();
+  const QFontMetrics metrics(font());
+  const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+  const int height = std::max(metrics.height(), std::max(14, iconSize - 2)) + 2 * kVerticalMargin;
+  const int width = metrics.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * kHorizontalMargin;
+  QStyleOptionFrame option;
+  InitStyleOption(&option);
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
+}
+
+QSize CommandField::minimumSizeHint() const {
+  ensurePolished();
+  const QFontMetrics metrics(font());
+  const int height = metrics.height() + std::max(2 * kVerticalMargin, metrics.leading());
+  const int width = metrics.maxWidth() + 2 * kHorizontalMargin;
+  QStyleOptionFrame option;
+  InitStyleOption(&option);
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
+}
+
+size_t CommandField::ByteAtX(int x) const {
+  const QRect line = TextRect();
+  const int across = x - line.x();
+  // Left of the text the cursor steps one character back, so that a drag
+  // past the left edge scrolls.
+  if (across < 0 && FirstVisible_ > 0) return Model_.PreviousChar(FirstVisible_);
+  const qreal width = std::max(line.width(), across) + 1;
+  const VisibleRun run(Model_, FirstVisible_,
+                       VisibleRun::EndCovering(Model_, FirstVisible_, width, font()), font());
+  return run.ByteAt(across);
+}
+
+int CommandField::XOfByte(size_t pos) const {
+  const QRect line = TextRect();
+  if (pos < FirstVisible_) return line.x();
+  const VisibleRun run(Model_, FirstVisible_,
+                       VisibleRun::EndCovering(Model_, FirstVisible_, line.width() + 1, font()),
+                       font());
+  return line.x() + qRound(run.X(std::min(pos, run.To())));
+}
+
+void CommandField::ScrollToCursor() {
+  const qreal width = std::max(TextRect().width(), 1);
+  const QFont& shown = font();
+  const size_t size = Model_.Size();
+  const size_t cursor = Model_.Cursor();
+  // An edit before the first visible character may have left it inside one.
+  FirstVisible_ = FirstVisible_ >= size ? size : Model_.PreviousChar(FirstVisible_ + 1);
+  // The first character from which the text up to `end` fits, as the line
+  // edit fits it: the end's x no further than width - 1 from the left edge.
+  const auto startFitting = [&](size_t end) {
+    const VisibleRun run(Model_, VisibleRun::StartCovering(Model_, end, width, shown), end, shown);
+    const qreal endX = run.X(end);
+    size_t start = run.ByteAt(endX - (width - 1));
+    while (start < end && endX - run.X(start) > width - 1) start = Model_.NextChar(start);
+    return start;
+  };
+
+  if (cursor < FirstVisible_) {
+    FirstVisible_ = cursor;
+  } else {
+    const VisibleRun run(Model_, FirstVisible_,
+                         VisibleRun::EndCovering(Model_, FirstVisible_, width, shown), shown);
+    if (cursor > run.To() || run.X(cursor) > width - 1) FirstVisible_ = startFitting(cursor);
+  }
+  // A shortened text is pulled back to fill the field, as far as it goes.
+  if (FirstVisible_ > 0) {
+    const VisibleRun rest(Model_, FirstVisible_,
+                          VisibleRun::EndCovering(Model_, FirstVisible_, width, shown), shown);
+    if (rest.To() == size && rest.Width() < width - 1) {
+      FirstVisible_ = std::min(FirstVisible_, startFitting(size));
+    }
+  }
+}
+
+void CommandField::Update() {
+  ScrollToCursor();
+  CursorShown_ = true;
+  if (Blink_.isActive()) {
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    Blink_.start(flashTime / 2, this);
+  }
+  update();
+  FieldAccessible::Notify(this);
+  emit Changed();
+}
+
+void CommandField::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOptionFrame panel;
+  InitStyleOption(&panel);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+  painter.setClipRect(contents);
+  const QRect line = TextRect();
+  const size_t cursor = Model_.Cursor();
+  const VisibleRun run(Model_, FirstVisible_,
+                       VisibleRun::EndCovering(Model_, FirstVisible_, line.width() + 1, font()),
+                       font(), Preedit_, Preedit_.isEmpty() ? SIZE_MAX : cursor);
+
+  const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                     : isActiveWindow() ? QPalette::Active
+                                                        : QPalette::Inactive;
+  const QPalette& colours = palette();
+  QList<QTextLayout::FormatRange> formats;
+  if (Model_.HasSelection() && Model_.SelectionEnd() > run.From() &&
+      Model_.SelectionStart() < run.To()) {
+    QTextLayout::FormatRange selection;
+    selection.start = run.IndexOf(Model_.SelectionStart());
+    selection.length = run.IndexOf(Model_.SelectionEnd()) - selection.start;
+    selection.format.setBackground(colours.brush(group, QPalette::Highlight));
+    selection.format.setForeground(colours.brush(group, QPalette::HighlightedText));
+    formats.append(selection);
+  }
+  if (!Preedit_.isEmpty()) {
+    QTextLayout::FormatRange composing;
+    composing.start = run.IndexOf(cursor);
+    composing.length = static_cast<int>(Preedit_.size());
+    composing.format.setFontUnderline(true);
+    formats.append(composing);
+  }
+  painter.setPen(colours.color(group, QPalette::Text));
+  run.Layout().draw(&painter, line.topLeft(), formats, contents);
+
+  if (hasFocus() && CursorShown_ && cursor >= run.From() && cursor <= run.To()) {
+    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    const int index = run.IndexOf(cursor) + (Preedit_.isEmpty() ? 0 : PreeditCursor_);
+    run.Layout().drawCursor(&painter, line.topLeft(), index, cursorWidth);
+  }
+}
+
+bool CommandField::event(QEvent* event) {
+  // Keys the field uses are not taken as the window's shortcuts.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+        key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll) ||
+        key->matches(QKeySequence::MoveToNextWord) ||
+        key->matches(QKeySequence::MoveToPreviousWord) ||
+        key->matches(QKeySequence::SelectNextWord) ||
+        key->matches(QKeySequence::SelectPreviousWord) ||
+        ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
+          modifiers == Qt::KeypadModifier) &&
+         (key->key() < Qt::Key_Escape || key->key() == Qt::Key_Delete ||
+          key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Home ||
+          key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
+          key->key() == Qt::Key_Right))) {
+      key->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+bool CommandField::HandleShortcut(QKeyEvent* event) {
+  const size_t cursor = Model_.Cursor();
+  const auto is = [event](QKeySequence::StandardKey key) { return event->matches(key); };
+  if (is(QKeySequence::Undo)) {
+    Undo();
+  } else if (is(QKeySequence::Redo)) {
+    Redo();
+  } else if (is(QKeySequence::SelectAll)) {
+    SelectAll();
+  } else if (is(QKeySequence::Copy)) {
+    Copy();
+  } else if (is(QKeySequence::Paste)) {
+    const bool selection = event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+  } else if (is(QKeySequence::Cut)) {
+    Cut();
+  } else if (is(QKeySequence::DeleteEndOfLine)) {
+    Model_.Select(cursor, Model_.Size());
+    Cut();
+  } else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock)) {
+    SetCursor(0);
+  } else if (is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock)) {
+    SetCursor(Model_.Size());
+  } else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock)) {
+    SetCursor(0, Selecting::Yes);
+  } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
+    SetCursor(Model_.Size(), Selecting::Yes);
+  } else if (is(QKeySequence::MoveToNextChar)) {
+    const bool collapse = Model_.HasSelection() && !ArrowsStepFromCursor();
+    SetCursor(collapse ? Model_.SelectionEnd() : Model_.NextChar(cursor));
+  } else if (is(QKeySequence::SelectNextChar)) {
+    SetCursor(Model_.NextChar(cursor), Selecting::Yes);
+  } else if (is(QKeySequence::MoveToPreviousChar)) {
+    const bool collapse = Model_.HasSelection() && !ArrowsStepFromCursor();
+    SetCursor(collapse ? Model_.SelectionStart() : Model_.PreviousChar(cursor));
+  } else if (is(QKeySequence::SelectPreviousChar)) {
+    SetCursor(Model_.PreviousChar(cursor), Selecting::Yes);
+  } else if (is(QKeySequence::MoveToNextWord)) {
+    SetCursor(Model_.NextWord(cursor));
+  } else if (is(QKeySequence::MoveToPreviousWord)) {
+    SetCursor(Model_.PreviousWord(cursor));
+  } else if (is(QKeySequence::SelectNextWord)) {
+    SetCursor(Model_.NextWord(cursor), Selecting::Yes);
+  } else if (is(QKeySequence::SelectPreviousWord)) {
+    SetCursor(Model_.PreviousWord(cursor), Selecting::Yes);
+  } else if (is(QKeySequence::Delete)) {
+    RunEdit([&] { Model_.Delete(); });
+  } else if (is(QKeySequence::DeleteEndOfWord) || is(QKeySequence::DeleteStartOfWord)) {
+    // As the line edit does it: the selection is extended by a word first,
+    // which may shrink it to nothing, and then whatever is selected goes.
+    const bool forward = is(QKeySequence::DeleteEndOfWord);
+    Model_.MoveTo(forward ? Model_.NextWord(cursor) : Model_.PreviousWord(cursor), Selecting::Yes);
+    DeleteSelection();
+  } else if (is(QKeySequence::DeleteCompleteLine)) {
+    Model_.SelectAll();
+    Cut();
+  } else if (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier) != 0) {
+    // Ctrl+Shift+Backspace, as the line edit takes it: select back to the
+    // word's start, then Delete, which takes the character after the cursor
+    // when nothing got selected.
+    Model_.MoveTo(Model_.PreviousWord(cursor), Selecting::Yes);
+    RunEdit([&] { Model_.Delete(); });
+  } else if (event->key() == Qt::Key_Backspace) {
+    RunEdit([&] { Model_.Backspace(); });
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CommandField::keyPressEvent(QKeyEvent* event) {
+  if (Model_.Text().Lent()) {
+    event->ignore();
+    return;
+  }
+  if (HandleShortcut(event)) {
+    CopyToSelection();
+    event->accept();
+  } else if (IsTyped(event)) {
+    const QByteArray utf8 = event->text().toUtf8();
+    RunEdit([&] { Model_.Type(Bytes(utf8)); });
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void CommandField::CopyToSelection() const {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!Model_.HasSelection() || !clipboard->supportsSelection()) return;
+  clipboard->setMimeData(new SelectionMimeData(this), QClipboard::Selection);
+}
+
+void CommandField::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) return;
+  const QPoint at = event->position().toPoint();
+  if (TripleClick_.isActive() &&
+      (at - TripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+    SelectAll();
+    return;
+  }
+  const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+  SetCursor(ByteAtX(at.x()), extend ? Selecting::Yes : Selecting::No);
+}
+
+void CommandField::mouseMoveEvent(QMouseEvent* event) {
+  if ((event->buttons() & Qt::LeftButton) == 0) return;
+  SetCursor(ByteAtX(event->position().toPoint().x()), Selecting::Yes);
+}
+
+void CommandField::mouseReleaseEvent(QMouseEvent* event) {
+  if (!QGuiApplication::clipboard()->supportsSelection()) return;
+  if (event->button() == Qt::LeftButton) {
+    CopyToSelection();
+  } else if (event->button() == Qt::MiddleButton) {
+    SetCursor(Model_.Cursor());
+    Paste(QClipboard::Selection);
+  }
+}
+
+void CommandField::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Model_.SelectWordAt(ByteAtX(event->position().toPoint().x()));
+  Update();
+  TripleClick_.start(QApplication::doubleClickInterval(), this);
+  TripleClickAt_ = event->position().toPoint();
+}
+
+void CommandField::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+       reason == Qt::ShortcutFocusReason) &&
+      !Model_.HasSelection()) {
+    Model_.SelectAll();
+  }
+  const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  if (flashTime >= 2) Blink_.start(flashTime / 2, this);
+  Update();
+}
+
+void CommandField::focusOutEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    Model_.MoveTo(Model_.Cursor(), Selecting::No);
+  }
+  Blink_.stop();
+  update();
+  emit Changed();
+}
+
+void CommandField::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == Blink_.timerId()) {
+    CursorShown_ = !CursorShown_;
+    update();
+  } else if (event->timerId() == TripleClick_.timerId()) {
+    TripleClick_.stop();
+  } else {
+    QWidget::timerEvent(event);
+  }
+}
+
+void CommandField::resizeEvent(QResizeEvent*) {
+  ScrollToCursor();
+}
+
+void CommandField::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    ScrollToCursor();
+    update();
+  }
+  QWidget::changeEvent(event);
+}
+
+}  // namespace cherepakha

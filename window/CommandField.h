@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QWidget>
+
+#include "FieldModel.h"
+
+class QMenu;
+class QStyleOptionFrame;
+
+namespace cherepakha {
+
+// A single-line text field that behaves like the platform's line edit but
+// keeps its text once, as UTF-8 bytes, and does only the work of what it
+// shows: it remembers the first visible character and lays out only the
+// characters from there to the right edge. So a field holding a hundred
+// million commands types, paints and scrolls as fast as one holding ten.
+//
+// It scrolls by whole characters where the line edit scrolls by pixels, so a
+// long text may stop a fraction of a character earlier at the right edge.
+class CommandField : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CommandField(QWidget* parent = nullptr);
+
+  const FieldModel& Model() const { return Model_; }
+  // A copy of the text, for tests and short fields.
+  std::string Text() const { return Model_.Text().Slice(0, Model_.Size()); }
+  // The first character shown, as a byte offset.
+  size_t FirstVisible() const { return FirstVisible_; }
+
+  // Replaces the whole text, taking over the buffer when it has room for
+  // typing; undone as a paste over everything would be. Running out of
+  // memory shows the error box and changes nothing.
+  void SetText(std::string bytes);
+  // Clears the text; undoable.
+  void Clear();
+  // Pastes `bytes` over the selection. Running out of memory shows the error
+  // box and changes nothing.
+  void PasteBytes(std::string_view bytes);
+  void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+  void Copy() const;
+  void Cut();
+  void Undo();
+  void Redo();
+  void SelectAll();
+  void DeleteSelection();
+  // Moves the cursor to the byte boundary `pos`, optionally selecting.
+  void SetCursor(size_t pos, Selecting selecting = Selecting::No);
+
+  // Lends the bytes to a reader (the form during a click) without copying
+  // them, and takes them back. The field shows them meanwhile and takes no
+  // edits.
+  void Lend(std::string& borrower);
+  void TakeBack();
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  // The boundary under the widget's x coordinate.
+  size_t ByteAtX(int x) const;
+  // The widget's x coordinate of the boundary `pos`, when it is shown.
+  int XOfByte(size_t pos) const;
+
+  // The frame option as the line edit fills it.
+  void InitStyleOption(QStyleOptionFrame* option) const;
+  // The rectangle the text is laid out in.
+  QRect TextRect() const;
+
+ signals:
+  // The text, cursor or selection changed.
+  void Changed();
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Runs an edit of the model; running out of memory shows the error box.
+  void RunEdit(const std::function<void()>& edit);
+  // After any change: keeps the cursor in view, restarts the blink, repaints.
+  void Update();
+  void ScrollToCursor();
+  void CopyToSelection() const;
+  bool HandleShortcut(QKeyEvent* event);
+  QMenu* NewContextMenu();
+  // The boundary `units` UTF-16 units from `pos` (negative: before it).
+  size_t StepUnits(size_t pos, qsizetype units) const;
+
+  FieldModel Model_;
+  size_t FirstVisible_ = 0;
+  QBasicTimer Blink_;
+  bool CursorShown_ = true;
+  // A press soon after a double-click near it selects everything.
+  QBasicTimer TripleClick_;
+  QPoint TripleClickAt_;
+  QString Preedit_;
+  int PreeditCursor_ = 0;
+};
+
+}  // namespace cherepakha

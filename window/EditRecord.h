@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace cherepakha {
+
+// One change of a field's text, as its undo history keeps it: where, what
+// kind, and the bytes that are not in the text. An insertion holds no bytes
+// while it is applied (they are in the text) and takes them out of the text
+// when undone; a removal holds the bytes it removed. So the history never
+// holds a copy of the text, only what the edits took away.
+struct EditRecord {
+  enum class Kind { Insert, Remove };
+
+  Kind What = Kind::Insert;
+  size_t Pos = 0;
+  size_t Length = 0;
+  std::string Bytes;
+  // Records of one undo step share it: a paste over a selection is a removal
+  // and an insertion undone together.
+  uint64_t Step = 0;
+  // The cursor and selection anchor before the step, restored by its undo.
+  size_t CursorBefore = 0;
+  size_t AnchorBefore = 0;
+};
+
+}  // namespace cherepakha

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace cherepakha {
+
+// The caption of the error report.
+inline constexpr char kApplicationTitle[] = "Cherepakha";
+
+// Shows the application's error report for `message` (a full stop appended,
+// as ErrorReportText does) in a modal box over `parent`.
+void ShowErrorBox(QWidget* parent, const std::string& message);
+
+}  // namespace cherepakha
