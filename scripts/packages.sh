@@ -2,8 +2,8 @@
 # asking apt only for those that are missing.
 cherepakha_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libgtest-dev libbenchmark-dev libpng-dev qt6-translations-l10n
-  qt6-base-dev
+  libgtest-dev libbenchmark-dev libpng-dev
+  qt6-base-dev qt6-translations-l10n
   dpkg-dev
 )
 
