@@ -79,6 +79,7 @@ CommandField::CommandField(QWidget* parent) : QWidget(parent) {
 }
 
 void CommandField::RunEdit(const std::function<void()>& edit) {
+  KeepSelectionForOthers();
   try {
     edit();
   } catch (const std::bad_alloc& error) {
@@ -146,6 +147,7 @@ void CommandField::DeleteSelection() {
 }
 
 void CommandField::SetCursor(size_t pos, Selecting selecting) {
+  if (selecting == Selecting::No) KeepSelectionForOthers();
   Model_.MoveTo(pos, selecting);
   Update();
 }
@@ -429,6 +431,17 @@ void CommandField::CopyToSelection() const {
   clipboard->setMimeData(new SelectionMimeData(this), QClipboard::Selection);
 }
 
+void CommandField::KeepSelectionForOthers() const {
+  if (!Model_.HasSelection()) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) return;
+  // While this program owns the selection, the clipboard hands back the very
+  // object it was given.
+  auto* own = qobject_cast<SelectionMimeData*>(
+      const_cast<QMimeData*>(clipboard->mimeData(QClipboard::Selection)));
+  if (own != nullptr && own->Follows(this)) own->Keep();
+}
+
 void CommandField::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) return;
   const QPoint at = event->position().toPoint();
@@ -479,6 +492,7 @@ void CommandField::focusInEvent(QFocusEvent* event) {
 void CommandField::focusOutEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
   if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    KeepSelectionForOthers();
     Model_.MoveTo(Model_.Cursor(), Selecting::No);
   }
   Blink_.stop();

@@ -105,6 +105,9 @@ class CommandField : public QWidget {
   void Update();
   void ScrollToCursor();
   void CopyToSelection() const;
+  // Before the selection goes or changes by an edit: the X11 selection that
+  // still reads it live keeps its bytes.
+  void KeepSelectionForOthers() const;
   bool HandleShortcut(QKeyEvent* event);
   QMenu* NewContextMenu();
   // The boundary `units` UTF-16 units from `pos` (negative: before it).

@@ -18,8 +18,15 @@ bool SelectionMimeData::hasFormat(const QString& mimeType) const {
   return mimeType == kPlainText;
 }
 
+void SelectionMimeData::Keep() {
+  Kept_ = Field_.isNull() ? std::string() : Field_->Model().SelectedBytes();
+  Field_ = nullptr;
+}
+
 QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType) const {
-  if (mimeType != kPlainText || Field_.isNull()) return {};
+  if (mimeType != kPlainText) return {};
+  if (Kept_) return QString::fromUtf8(Kept_->data(), static_cast<qsizetype>(Kept_->size()));
+  if (Field_.isNull()) return {};
   const std::string bytes = Field_->Model().SelectedBytes();
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }

@@ -23,6 +23,7 @@
 #include "ModalDialog.h"
 #include "OffscreenApplication.h"
 #include "Sanitized.h"
+#include "SelectionMimeData.h"
 #include "Unit1.h"
 
 namespace cherepakha {
@@ -98,6 +99,25 @@ TEST_F(Field, PasteIsUndoneAndRedoneByKeys) {
   QTest::keyClick(&Widget, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(&Widget, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Widget.Text(), "F+[F]");
+}
+
+TEST_F(Field, X11SelectionFollowsTheFieldUntilKeptThenOutlivesIt) {
+  // The offscreen platform has no X11 selection, so the selection's data is
+  // driven directly, as the field drives it under X11.
+  Widget.SetText("F+[F]-F");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&Widget, Qt::Key_Left, Qt::ShiftModifier);
+  SelectionMimeData selection(&Widget);
+  EXPECT_EQ(selection.text().toStdString(), "]-F");
+  QTest::keyClick(&Widget, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(selection.text().toStdString(), "F]-F") << "read live while it follows";
+  EXPECT_TRUE(selection.Follows(&Widget));
+
+  selection.Keep();
+  EXPECT_FALSE(selection.Follows(&Widget));
+  QTest::keyClick(&Widget, Qt::Key_End);
+  QTest::keyClick(&Widget, Qt::Key_Backspace);
+  EXPECT_EQ(Widget.Text(), "F+[F]-");
+  EXPECT_EQ(selection.text().toStdString(), "F]-F") << "kept, it outlives the field's selection";
 }
 
 // Drops a mime payload at `x` on the field, as a drag and drop would end.
