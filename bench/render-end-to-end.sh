@@ -76,8 +76,8 @@ for drawing in Plant Dragon Koch Drift; do
   streamMedian=-
   streamPeak=-
   if [ "$streamed" = 1 ]; then
-    streamMedian=$(median <<< "$streamTimes")
-    streamPeak=$(peak "$render" --ahead "$step" --right "$angle" "${system[@]}" run)
+    streamMedian=$(printf '%.3f' "$(median <<< "$streamTimes")")
+    streamPeak=$(printf '%.1f' "$(peak "$render" --ahead "$step" --right "$angle" "${system[@]}" run)")
   fi
   renderMedian=$(median <<< "$renderTimes")
   leastMedian=$(median <<< "$leastTimes")
