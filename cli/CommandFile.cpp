@@ -44,14 +44,14 @@ std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file) 
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
       return file.Fail(std::strerror(errno));
     }
-    return file.Commit();
+    return file.Finish();
   }
   LSystemWalk walk(form.AlgoExpansion->System, form.AlgoExpansion->Iterations);
   const auto piece = std::make_unique<char[]>(kSavePiece);
   while (const std::size_t got = walk.Next(std::span<char>(piece.get(), kSavePiece))) {
     if (std::fwrite(piece.get(), 1, got, stream) != got) return file.Fail(std::strerror(errno));
   }
-  return file.Commit();
+  return file.Finish();
 }
 
 }  // namespace cherepakha

@@ -19,10 +19,10 @@ struct CommandFileText {
 // file of hundreds of megabytes is held once and never copied.
 CommandFileText ReadCommandFile(const std::string& path);
 
-// Writes the command field's content to an opened `file` and puts it in
-// place: the text of Fields.Algo, or an L-system's expansion, walked a piece
-// at a time so that it is never held whole. Returns the reason on failure,
-// leaving the path as it was.
+// Writes the command field's content to an opened `file` and finishes it,
+// ready to be put in place (OutputFile::Place): the text of Fields.Algo, or an L-system's
+// expansion, walked a piece at a time so that it is never held whole. Returns the reason on
+// failure, leaving the path as it was.
 std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file);
 
 }  // namespace cherepakha

@@ -94,7 +94,7 @@ std::optional<std::string> OutputFile::Open() {
   return std::nullopt;
 }
 
-std::optional<std::string> OutputFile::Commit() {
+std::optional<std::string> OutputFile::Finish() {
   if (File_ == nullptr) return Fail("not open");
   if (std::fflush(File_) != 0) return Failure(errno);
   // Renamed before its bytes reach the disk, a file could come back empty
@@ -102,6 +102,15 @@ std::optional<std::string> OutputFile::Commit() {
   if (!Temporary_.empty() && fsync(fileno(File_)) != 0) return Failure(errno);
   std::FILE* file = std::exchange(File_, nullptr);
   if (std::fclose(file) != 0) return Failure(errno);
+  return std::nullopt;
+}
+
+std::optional<std::string> OutputFile::Commit() {
+  if (std::optional<std::string> error = Finish()) return error;
+  return Place();
+}
+
+std::optional<std::string> OutputFile::Place() {
   if (Temporary_.empty()) return std::nullopt;
 
   const InterruptsHeld held;

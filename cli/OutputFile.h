@@ -30,9 +30,17 @@ class OutputFile {
   // The stream to write to; only between Open and Commit or Fail.
   std::FILE* Stream() const { return File_; }
 
-  // Flushes the bytes to the disk and renames the temporary over the path.
-  // On failure (a full disk shows up here) removes the temporary and returns
-  // the reason.
+  // Flushes the bytes to the disk and closes the file, which is then complete
+  // but not yet in place. On failure (a full disk shows up here) removes the
+  // temporary and returns the reason.
+  std::optional<std::string> Finish();
+
+  // Renames the finished temporary over the path. Several files finished
+  // first and placed after replace nothing unless all of them were written.
+  // On failure removes the temporary and returns the reason.
+  std::optional<std::string> Place();
+
+  // Finish, then Place.
   std::optional<std::string> Commit();
 
   // Gives up: removes the temporary; returns "cannot write 'x.png': reason".

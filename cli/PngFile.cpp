@@ -59,6 +59,11 @@ bool EncodeRows(std::FILE* file, png_bytepp rows, PngFailure& failure) {
 }  // namespace
 
 std::optional<std::string> PngFile::Write(const Surface& surface) {
+  if (std::optional<std::string> error = Finish(surface)) return error;
+  return Place();
+}
+
+std::optional<std::string> PngFile::Finish(const Surface& surface) {
   if (File_.Stream() == nullptr) {
     if (std::optional<std::string> error = File_.Open()) return error;
   }
@@ -82,7 +87,7 @@ std::optional<std::string> PngFile::Write(const Surface& surface) {
   if (!EncodeRows(File_.Stream(), rows.data(), failure)) {
     return File_.Fail(std::ferror(File_.Stream()) != 0 ? std::strerror(errno) : failure.Message);
   }
-  return File_.Commit();
+  return File_.Finish();
 }
 
 std::optional<std::string> WritePng(const std::string& path, const Surface& surface) {

@@ -26,6 +26,11 @@ class PngFile {
   // returns the reason.
   std::optional<std::string> Write(const Surface& surface);
 
+  // Write without putting the picture in place; then Place, or nothing, and
+  // the path stays as it was (see OutputFile).
+  std::optional<std::string> Finish(const Surface& surface);
+  std::optional<std::string> Place() { return File_.Place(); }
+
  private:
   OutputFile File_;
 };

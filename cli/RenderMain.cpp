@@ -70,13 +70,21 @@ int RenderMain(std::span<const std::string_view> args) {
   const std::vector<std::string> reports =
       RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr);
 
+  // Both files are written in full before either replaces what was at its
+  // path, so a failure replaces nothing.
   if (image) {
-    if (std::optional<std::string> error = image->Write(form->Canvas())) return UsageError(*error);
+    if (std::optional<std::string> error = image->Finish(form->Canvas())) return UsageError(*error);
   }
   if (savedAlgo) {
     if (std::optional<std::string> error = SaveCommandField(*form, *savedAlgo)) {
       return UsageError(*error);
     }
+  }
+  if (image) {
+    if (std::optional<std::string> error = image->Place()) return UsageError(*error);
+  }
+  if (savedAlgo) {
+    if (std::optional<std::string> error = savedAlgo->Place()) return UsageError(*error);
   }
   for (const std::string& report : reports) PrintLine(stderr, report);
   for (const std::string& panel : form->Panels()) PrintLine(stdout, panel);

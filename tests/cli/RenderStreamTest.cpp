@@ -158,6 +158,27 @@ TEST(RenderStream, FailedWriteLeavesExistingFileAsItWas) {
   }
 }
 
+TEST(RenderStream, AFailedFileReplacesNeitherFile) {
+  // The blank picture of a step of 0 (1.4 kB) fits in 8 blocks of 512
+  // bytes; the saved commands (64 kB) do not, and the picture must then stay
+  // as it was too.
+  const std::string precious = "precious\n";
+  const std::string limited = "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\"";
+  const TempDir dir;
+  const std::string picture = dir.Write("keep.png", precious);
+  const std::string commands = dir.Write("keep.txt", precious);
+  const std::vector<std::string> args =
+      Joined({"--ahead", "0", "--right", "90"},
+             Joined(SystemArgs({kDragon, 14}), {"run", "-o", picture, "--save-algo", commands}));
+  const RunResult result = RunRender(dir, args, RunOptions().Through(limited));
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Err, "cherepakha-render: cannot write '" + commands + "': File too large\n");
+  EXPECT_EQ(ReadAll(picture), precious);
+  EXPECT_EQ(ReadAll(commands), precious);
+  EXPECT_EQ(Names(dir),
+            (std::set<std::string>{"keep.png", "keep.txt", "stderr", "stdin", "stdout"}));
+}
+
 // Counts the progress lines in what a terminal received: each begins with a
 // carriage return and holds " of ".
 int ProgressLines(const std::string& err) {
