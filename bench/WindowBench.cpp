@@ -260,8 +260,7 @@ BENCHMARK(WindowFocusChange)->Unit(benchmark::kMillisecond)->Iterations(10)->Use
 // The dragon's command string, written once to a temporary file.
 struct DragonFile {
   DragonFile() {
-    const DrawingRecipe* dragon = FindDrawing("Dragon");
-    Commands = Expand(dragon->System, dragon->Iterations);
+    Commands = cherepakha::Commands(0);
     Path = (std::filesystem::temp_directory_path() / "cherepakha-dragon-bench.txt").string();
     std::ofstream(Path, std::ios::binary)
         .write(Commands.data(), static_cast<std::streamsize>(Commands.size()));

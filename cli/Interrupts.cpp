@@ -12,7 +12,8 @@ namespace {
 // SIGXFSZ comes when a write passes the file size limit (ulimit -f).
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
-// Files in flight at once: the image and the saved commands.
+// Files in flight at once: the image and the saved commands, with room to
+// spare.
 constexpr int kSlots = 4;
 
 struct Slot {

@@ -5,7 +5,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 
 #include "CommandField.h"
 #include "ErrorBox.h"
@@ -16,15 +15,8 @@ namespace cherepakha {
 
 namespace {
 
-// The local file a drop carries, or an empty string.
-QString DroppedFile(const QMimeData* mime) {
-  if (!mime->hasUrls()) return {};
-  const QList<QUrl> urls = mime->urls();
-  return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
-}
-
 bool Droppable(const QMimeData* mime) {
-  return !DroppedFile(mime).isEmpty() || mime->hasText();
+  return DroppedLocalFile(mime) || mime->hasText();
 }
 
 }  // namespace
@@ -39,7 +31,7 @@ void CommandField::dragMoveEvent(QDragMoveEvent* event) {
     return;
   }
   // The cursor follows the drag to show where text would go.
-  if (DroppedFile(event->mimeData()).isEmpty()) {
+  if (!DroppedLocalFile(event->mimeData())) {
     SetCursor(ByteAtX(event->position().toPoint().x()));
   }
   event->acceptProposedAction();
@@ -52,8 +44,8 @@ void CommandField::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  const QString file = DroppedFile(mime);
-  if (file.isEmpty()) {
+  const std::optional<QString> file = DroppedLocalFile(mime);
+  if (!file) {
     SetCursor(ByteAtX(event->position().toPoint().x()));
     const QByteArray utf8 = mime->text().toUtf8();
     PasteBytes({utf8.constData(), static_cast<size_t>(utf8.size())});
@@ -61,9 +53,9 @@ void CommandField::dropEvent(QDropEvent* event) {
   }
   // Read whole before anything changes, so a file that cannot be read leaves
   // the text as it was.
-  FileBytes read = ReadFileBytes(file);
+  FileBytes read = ReadFileBytes(*file);
   if (read.Reason) {
-    ShowErrorBox(this, FileErrorText(FileTask::OpenCommands, file, *read.Reason).toStdString());
+    ShowErrorBox(this, FileErrorText(FileTask::OpenCommands, *file, *read.Reason).toStdString());
     return;
   }
   SetText(std::move(read.Bytes));

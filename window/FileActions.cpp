@@ -20,6 +20,7 @@
 #include "AtomicSave.h"
 #include "ErrorBox.h"
 #include "FileBytes.h"
+#include "GapText.h"
 #include "PictureFile.h"
 #include "SurfaceView.h"
 #include "Unit1.h"
@@ -158,9 +159,11 @@ bool FileActions::OpenCommandsFrom(const QString& path) {
   LastFolder_ = QFileInfo(path).absolutePath();
   FileBytes file = ReadFileBytes(path);
   if (!file.Reason) {
-    // The field's own copy of a long text may not fit either; it is made
-    // before the field is touched, so the field keeps its text then.
+    // The room the field wants for typing may not fit beside a long text;
+    // it is made before the field is touched, so the field keeps its text
+    // then, and the failure is this file's.
     try {
+      GapText::MakeRoom(file.Bytes);
       Window_.SetAlgoText(std::move(file.Bytes));
       return true;
     } catch (const std::bad_alloc&) {
@@ -172,9 +175,11 @@ bool FileActions::OpenCommandsFrom(const QString& path) {
 }
 
 bool FileActions::SaveCommandsTo(const QString& path) {
-  // A copy of the field's text: it may be changed while the box is up.
-  const std::string bytes = Window_.AlgoText();
-  const std::optional<QString> reason = SaveAtomically(path, bytes);
+  // Written from the field's own bytes: a hundred million commands are not
+  // copied, and so cannot fail to fit a second time. The field has them back
+  // before a failure is shown.
+  std::optional<QString> reason;
+  Window_.UseAlgoBytes([&](const std::string& bytes) { reason = SaveAtomically(path, bytes); });
   if (reason) ShowFailure(FileTask::SaveCommands, path, *reason);
   return !reason;
 }
@@ -187,19 +192,12 @@ void FileActions::ShowFailure(FileTask task, const QString& path, const QString&
   ShowErrorBox(&Window_, FileErrorText(task, path, reason).toStdString());
 }
 
-std::optional<QString> FileActions::DroppedFile(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls()) return std::nullopt;
-  const QList<QUrl> urls = data->urls();
-  if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-  return urls.front().toLocalFile();
-}
-
 bool FileActions::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (Enabled_ && DroppedFile(drag->mimeData())) {
+      if (Enabled_ && DroppedLocalFile(drag->mimeData())) {
         drag->acceptProposedAction();
       } else {
         drag->ignore();
@@ -208,7 +206,8 @@ bool FileActions::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      const std::optional<QString> path = Enabled_ ? DroppedFile(drop->mimeData()) : std::nullopt;
+      const std::optional<QString> path =
+          Enabled_ ? DroppedLocalFile(drop->mimeData()) : std::nullopt;
       if (!path) {
         drop->ignore();
         return true;

@@ -70,9 +70,6 @@ class FileActions : public QObject {
   // The folder the dialogs open in: the last one used.
   const QString& LastFolder() const { return LastFolder_; }
 
-  // The one local file that `data` carries, if that is what it carries.
-  static std::optional<QString> DroppedFile(const QMimeData* data);
-
  protected:
   // Hears the window's drag and drop events.
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 
 #include "FileError.h"
 #include "WholeFile.h"
@@ -34,6 +36,13 @@ FileBytes ReadFileBytes(const QString& path) {
   // Half a file is no command string: nothing is kept on failure.
   if (result.Reason) std::string().swap(result.Bytes);
   return result;
+}
+
+std::optional<QString> DroppedLocalFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+  return urls.front().toLocalFile();
 }
 
 }  // namespace cherepakha

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 namespace cherepakha {
 
 // A file's bytes, or why they could not be read.
@@ -17,5 +19,9 @@ struct FileBytes {
 // failure Bytes is empty and Reason holds the system's reason, or
 // OutOfMemoryReason() when the bytes do not fit in memory.
 FileBytes ReadFileBytes(const QString& path);
+
+// The one local file that a drop carries, or nullopt for anything else
+// (several files, a web address, plain text).
+std::optional<QString> DroppedLocalFile(const QMimeData* data);
 
 }  // namespace cherepakha

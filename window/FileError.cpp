@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "Form.h"
-
 namespace cherepakha {
 
 QString FileErrorText(FileTask task, const QString& path, const QString& reason) {
@@ -21,9 +19,8 @@ QString FileErrorText(FileTask task, const QString& path, const QString& reason)
       break;
     case FileTask::SavePicture: what = QStringLiteral("Не удалось сохранить рисунок в файл"); break;
   }
-  const QString text =
-      what + QStringLiteral(" «") + QDir::toNativeSeparators(path) + QStringLiteral("»: ") + reason;
-  return QString::fromStdString(ErrorReportText(text.toStdString()));
+  return what + QStringLiteral(" «") + QDir::toNativeSeparators(path) + QStringLiteral("»: ") +
+         reason;
 }
 
 QString SystemReason(int error) {

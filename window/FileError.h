@@ -8,8 +8,8 @@ namespace cherepakha {
 enum class FileTask { OpenCommands, SaveCommands, SavePicture };
 
 // The error box's text for a failed file task: what failed, on which file and
-// the system's reason, ending in a full stop:
-// "Не удалось сохранить рисунок в файл «/tmp/a.png»: Permission denied."
+// the system's reason; the box adds the full stop (ShowErrorBox):
+// "Не удалось сохранить рисунок в файл «/tmp/a.png»: Permission denied"
 QString FileErrorText(FileTask task, const QString& path, const QString& reason);
 
 // The system's reason for `error` (an errno value), in the language the

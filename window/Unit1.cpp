@@ -242,6 +242,16 @@ std::string TForm1::AlgoText() const {
   return Algo->Text();
 }
 
+void TForm1::UseAlgoBytes(const std::function<void(const std::string&)>& use) {
+  std::string bytes;
+  Algo->Lend(bytes);
+  struct GiveBack {
+    CommandField* Field;
+    ~GiveBack() { Field->TakeBack(); }
+  } giveBack{Algo};
+  use(bytes);
+}
+
 ClientSize TForm1::CurrentClientSize() const {
   return ClientSize{width(), height()};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,8 +60,11 @@ class TForm1 : public QWidget {
   // Running out of memory shows the error box and changes nothing. Ignored
   // while a click works.
   void SetAlgoText(std::string bytes);
-  // The command field's text as bytes.
+  // The command field's text as bytes: a copy.
   std::string AlgoText() const;
+  // Calls `use` with the command field's bytes, which the field lends for the
+  // call without copying them. Not while a click works: the form holds them.
+  void UseAlgoBytes(const std::function<void(const std::string&)>& use);
 
   // Saving and copying the picture, opening and saving command files.
   FileActions* Files() const { return Files_; }
