@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "RuleLine.h"
+
 namespace cherepakha {
 namespace {
 
@@ -95,18 +97,6 @@ std::variant<LSystemRule, std::string> ParseRule(std::string_view text) {
   if (equals == std::string_view::npos) return wants + QuoteArgument(text) + " has no '='";
   if (equals == 0) return wants + QuoteArgument(text) + " has no symbol before '='";
   return wants + QuoteArgument(text.substr(0, equals)) + " is " + std::to_string(equals) + " bytes";
-}
-
-// Reads a run of decimal digits no larger than kMaxIterations.
-std::optional<uint32_t> ParseIterations(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  uint32_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-    if (value > kMaxIterations) return std::nullopt;
-  }
-  return value;
 }
 
 // The L-system that --axiom starts and the --rule and --iterations options
@@ -240,7 +230,7 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
       case OptionKind::Iterations: {
         auto expansion = system.For(name, request.Actions);
         if (auto* error = std::get_if<std::string>(&expansion)) return Usage(std::move(*error));
-        const std::optional<uint32_t> iterations = ParseIterations(value);
+        const std::optional<uint32_t> iterations = ParseRounds(value);
         if (!iterations) {
           return Usage("'--iterations' wants a whole number from 0 to " +
                        std::to_string(kMaxIterations) + ", not " + QuoteArgument(value));
