@@ -26,8 +26,10 @@ enum class OptionKind {
   Axiom,
   Rule,
   Iterations,
+  SystemFile,
   Output,
   SaveAlgo,
+  SaveLSystem,
   Client,
   Help,
   Version
@@ -48,7 +50,9 @@ constexpr OptionName kOptions[] = {
     {"--axiom", OptionKind::Axiom},
     {"--rule", OptionKind::Rule},
     {"--iterations", OptionKind::Iterations},
+    {"--lsystem", OptionKind::SystemFile},
     {"--save-algo", OptionKind::SaveAlgo},
+    {"--save-lsystem", OptionKind::SaveLSystem},
     {"-o", OptionKind::Output},
     {"--output", OptionKind::Output},
     {"--client", OptionKind::Client},
@@ -207,6 +211,10 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
         request.Actions.push_back(TypeFile{std::string(value)});
         system.Close();
         break;
+      case OptionKind::SystemFile:
+        request.Actions.push_back(TypeSystemFile{std::string(value)});
+        system.Close();
+        break;
       case OptionKind::Axiom:
         request.Actions.push_back(TypeLSystem{{{std::string(value), {}}, 0}});
         system.Start(request.Actions.size() - 1);
@@ -241,6 +249,7 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
       }
       case OptionKind::Output: request.OutputPath = std::string(value); break;
       case OptionKind::SaveAlgo: request.SaveAlgoPath = std::string(value); break;
+      case OptionKind::SaveLSystem: request.SaveLSystemPath = std::string(value); break;
       case OptionKind::Client: {
         const std::optional<ClientSize> client = ParseClientSize(value);
         if (!client) {
@@ -274,12 +283,20 @@ Actions run in the order given, after start-up:
   --rule S=TEXT     each round rewrites the byte S as TEXT; one rule per
                     symbol, and a symbol without a rule stands for itself
   --iterations N    the number of rounds, 0 to 100000 (default 0: the axiom)
+  --lsystem PATH    type what the system file PATH holds ('-' for standard
+                    input), in its place: its L-system as --axiom, --rule and
+                    --iterations would, and its 'ahead' and 'right' texts, if
+                    any, as --ahead and --right would
   forward | right | loop | clear | run
                     press "Вперед", "Вправо", "Цикл", "Очистить", "Выполнить"
 Options, anywhere:
   -o, --output PATH write the 400x400 surface as a PNG file when all actions have run
   --save-algo PATH  write the command field's text to PATH when all actions
                     have run; an expansion is written out in full
+  --save-lsystem PATH
+                    write the command field's L-system, with the step and
+                    angle fields' texts, as a system file to PATH when all
+                    actions have run; the command field must hold an L-system
   --client WxH      the window's client size that start-up and clear use
                     (default 553x479); W and H decimal, each 0 to 1000000;
                     0x0 is a minimised window, whose reset outlines nothing;
@@ -296,6 +313,19 @@ dragon curve, 2^17 - 2 commands (with --iterations 30, 2^32 - 2 in the same
 memory):
   cherepakha-render --ahead 1 --right 90 --axiom FX --rule X=X+YF+ \
     --rule Y=-FX-Y --iterations 15 run -o dragon.png
+
+A system file is UTF-8 text, one item a line: a keyword, one space and the
+value, the rest of the line byte for byte; '#' starts a comment line, empty
+lines are skipped, a CR before the LF is dropped:
+  # the dragon curve
+  axiom FX
+  rule X=X+YF+
+  rule Y=-FX-Y
+  iterations 30
+  ahead 0.01
+  right 90
+'axiom' once; 'rule' any number of times, a later rule for a symbol
+winning; 'iterations' (0 when absent), 'ahead' and 'right' at most once.
 
 Files are written under a temporary name in their folder and renamed into
 place when complete: an interrupted or failed render leaves PATH as it was.
