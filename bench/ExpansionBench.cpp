@@ -61,9 +61,15 @@ void ReadBuiltDragonTwentyFour(benchmark::State& state) {
 }  // namespace cherepakha
 
 int main(int argc, char** argv) {
+  // --smoke is ours; every other argument goes to Google Benchmark.
   bool smoke = false;
+  int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--smoke") smoke = true;
+    if (std::string_view(argv[i]) == "--smoke") {
+      smoke = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
   }
   auto* byPosition =
       benchmark::RegisterBenchmark("ReadDragonThirtyByPosition", cherepakha::ReadDragonThirtyByPosition);
@@ -73,8 +79,7 @@ int main(int argc, char** argv) {
     byPosition->Iterations(1);
     built->Iterations(1);
   }
-  int benchmarkArgc = 1;
-  benchmark::Initialize(&benchmarkArgc, argv);
+  benchmark::Initialize(&kept, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
