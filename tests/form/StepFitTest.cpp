@@ -14,33 +14,36 @@ namespace {
 
 const LSystem kDragon{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}};
 
-// The obvious check with the turtle itself: a copy of `start` runs the text
-// one command at a time, and the pixel of every position is looked at.
-bool FitsOnTurtle(const Turtle& start, double angle, double step, const std::string& text) {
+// The obvious check with the turtle itself: it runs the text one command at
+// a time, and the pixel of every position is looked at. The turtle is saved
+// first and brought back after, so that one turtle serves every step; the
+// texts here keep their brackets balanced, for which that changes nothing.
+bool FitsOnTurtle(Turtle& turtle, double angle, double step, const std::string& text) {
   const auto onSurface = [](const TTurtleState& state) {
-    const long double column = 200.0L + state.X;
-    const long double row = 200.0L - state.Y;
-    return std::nearbyint(column) >= 0 && std::nearbyint(column) <= 399 && std::nearbyint(row) >= 0 &&
-           std::nearbyint(row) <= 399;
+    const long double column = std::nearbyint(200.0L + state.X);
+    const long double row = std::nearbyint(200.0L - state.Y);
+    return column >= 0 && column <= 399 && row >= 0 && row <= 399;
   };
-  auto turtle = std::make_unique<Turtle>(start);
-  if (!onSurface(turtle->State())) return false;
+  turtle.Save();
+  const int32_t start = turtle.SavedCount();
+  bool fits = onSurface(turtle.State());
   try {
-    for (const char command : text) {
-      switch (command) {
-        case 'F': turtle->GoAhead(step); break;
-        case '+': turtle->TurnRight(angle); break;
-        case '-': turtle->TurnRight(-angle); break;
-        case '[': turtle->Save(); break;
-        case ']': turtle->Restore(); break;
+    for (std::size_t i = 0; fits && i < text.size(); ++i) {
+      switch (text[i]) {
+        case 'F': turtle.GoAhead(step); break;
+        case '+': turtle.TurnRight(angle); break;
+        case '-': turtle.TurnRight(-angle); break;
+        case '[': turtle.Save(); break;
+        case ']': turtle.Restore(); break;
         default: continue;
       }
-      if (!onSurface(turtle->State())) return false;
+      fits = onSurface(turtle.State());
     }
   } catch (const std::exception&) {
-    return false;
+    fits = false;
   }
-  return true;
+  while (turtle.SavedCount() >= start) turtle.Restore();
+  return fits;
 }
 
 // A turtle somewhere on the surface, heading anywhere.
