@@ -54,4 +54,16 @@ std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file) 
   return file.Finish();
 }
 
+std::optional<std::string> SaveLSystem(const Form& form, OutputFile& file) {
+  const std::optional<SystemFile> system = CommandFieldSystem(form);
+  if (!system) return file.Fail("the command field holds no L-system");
+  const SystemFileWrite written = WriteSystemFile(*system);
+  if (written.Error) return file.Fail(*written.Error);
+  const std::string& bytes = written.Bytes;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
+    return file.Fail(std::strerror(errno));
+  }
+  return file.Finish();
+}
+
 }  // namespace cherepakha

@@ -25,4 +25,11 @@ CommandFileText ReadCommandFile(const std::string& path);
 // failure, leaving the path as it was.
 std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file);
 
+// Writes the command field's L-system with the step and angle fields' texts
+// as a system file (WriteSystemFile) to an opened `file` and finishes it, ready
+// to be put in place. Returns the reason on failure, leaving the path as it
+// was: the write's, or the system file's own ("Шаг: значение с переводом
+// строки не записать в файл системы") after the path.
+std::optional<std::string> SaveLSystem(const Form& form, OutputFile& file);
+
 }  // namespace cherepakha

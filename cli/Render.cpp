@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommandFile.h"
+#include "SystemFile.h"
 
 namespace cherepakha {
 namespace {
@@ -29,6 +30,20 @@ LoadedActions LoadActions(std::vector<Action> actions) {
       loaded.Actions.push_back(std::move(*system));
     } else if (PressButton* press = std::get_if<PressButton>(&action)) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
+    } else if (TypeSystemFile* systemFile = std::get_if<TypeSystemFile>(&action)) {
+      const std::string& path = systemFile->Path;
+      CommandFileText bytes = ReadCommandFile(path);
+      if (bytes.Error) return {{}, std::move(bytes.Error)};
+      SystemFileRead read = ReadSystemFile(bytes.Text);
+      if (read.Error) {
+        const std::string shown = path == "-" ? std::string("standard input") : QuoteArgument(path);
+        return {{}, shown + ": " + *read.Error};
+      }
+      // The fields are independent, so typing the system before the step and
+      // angle does what the file's own order would.
+      loaded.Actions.push_back(TypeLSystem{std::move(read.File.Expansion)});
+      if (read.File.Ahead) loaded.Actions.push_back(TypeText{Field::Ahead, std::move(*read.File.Ahead)});
+      if (read.File.Right) loaded.Actions.push_back(TypeText{Field::Right, std::move(*read.File.Right)});
     } else {
       CommandFileText file = ReadCommandFile(std::get<TypeFile>(action).Path);
       if (file.Error) return {{}, std::move(file.Error)};
@@ -36,6 +51,17 @@ LoadedActions LoadActions(std::vector<Action> actions) {
     }
   }
   return loaded;
+}
+
+bool EndsWithLSystem(const std::vector<FormAction>& actions) {
+  bool system = false;
+  for (const FormAction& action : actions) {
+    if (std::holds_alternative<TypeLSystem>(action)) system = true;
+    if (const auto* typed = std::get_if<TypeText>(&action); typed && typed->Target == Field::Algo) {
+      system = false;
+    }
+  }
+  return system;
 }
 
 std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,

@@ -21,10 +21,17 @@ struct LoadedActions {
   std::optional<std::string> Error;
 };
 
-// Reads the command files of `actions`, in order, before anything runs, so an
-// unreadable file stops the render before the form is touched. The texts are
+// Reads the command files and system files of `actions`, in order, before
+// anything runs, so an unreadable file stops the render before the form is
+// touched: "cannot read 'x': …", or a system file's mistake after its name,
+// "'x.lsys': Строка 2: нужно «символ=замена»". A system file becomes the
+// typing of its system, then of its step and angle texts. The texts are
 // moved, not copied.
 LoadedActions LoadActions(std::vector<Action> actions);
+
+// Whether the command field holds an L-system once `actions` have run on a
+// form whose field holds text.
+bool EndsWithLSystem(const std::vector<FormAction>& actions);
 
 // Runs the actions on `form` in order, as a user typing and clicking would.
 // Returns the error reports the window would have shown (the Press() texts),

@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "RuleLine.h"
+
 namespace cherepakha {
 namespace {
 
@@ -24,8 +26,10 @@ enum class OptionKind {
   Axiom,
   Rule,
   Iterations,
+  SystemFile,
   Output,
   SaveAlgo,
+  SaveLSystem,
   Client,
   Help,
   Version
@@ -46,7 +50,9 @@ constexpr OptionName kOptions[] = {
     {"--axiom", OptionKind::Axiom},
     {"--rule", OptionKind::Rule},
     {"--iterations", OptionKind::Iterations},
+    {"--lsystem", OptionKind::SystemFile},
     {"--save-algo", OptionKind::SaveAlgo},
+    {"--save-lsystem", OptionKind::SaveLSystem},
     {"-o", OptionKind::Output},
     {"--output", OptionKind::Output},
     {"--client", OptionKind::Client},
@@ -95,18 +101,6 @@ std::variant<LSystemRule, std::string> ParseRule(std::string_view text) {
   if (equals == std::string_view::npos) return wants + QuoteArgument(text) + " has no '='";
   if (equals == 0) return wants + QuoteArgument(text) + " has no symbol before '='";
   return wants + QuoteArgument(text.substr(0, equals)) + " is " + std::to_string(equals) + " bytes";
-}
-
-// Reads a run of decimal digits no larger than kMaxIterations.
-std::optional<uint32_t> ParseIterations(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  uint32_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-    if (value > kMaxIterations) return std::nullopt;
-  }
-  return value;
 }
 
 // The L-system that --axiom starts and the --rule and --iterations options
@@ -217,6 +211,10 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
         request.Actions.push_back(TypeFile{std::string(value)});
         system.Close();
         break;
+      case OptionKind::SystemFile:
+        request.Actions.push_back(TypeSystemFile{std::string(value)});
+        system.Close();
+        break;
       case OptionKind::Axiom:
         request.Actions.push_back(TypeLSystem{{{std::string(value), {}}, 0}});
         system.Start(request.Actions.size() - 1);
@@ -240,7 +238,7 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
       case OptionKind::Iterations: {
         auto expansion = system.For(name, request.Actions);
         if (auto* error = std::get_if<std::string>(&expansion)) return Usage(std::move(*error));
-        const std::optional<uint32_t> iterations = ParseIterations(value);
+        const std::optional<uint32_t> iterations = ParseRounds(value);
         if (!iterations) {
           return Usage("'--iterations' wants a whole number from 0 to " +
                        std::to_string(kMaxIterations) + ", not " + QuoteArgument(value));
@@ -251,6 +249,7 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
       }
       case OptionKind::Output: request.OutputPath = std::string(value); break;
       case OptionKind::SaveAlgo: request.SaveAlgoPath = std::string(value); break;
+      case OptionKind::SaveLSystem: request.SaveLSystemPath = std::string(value); break;
       case OptionKind::Client: {
         const std::optional<ClientSize> client = ParseClientSize(value);
         if (!client) {
@@ -284,12 +283,20 @@ Actions run in the order given, after start-up:
   --rule S=TEXT     each round rewrites the byte S as TEXT; one rule per
                     symbol, and a symbol without a rule stands for itself
   --iterations N    the number of rounds, 0 to 100000 (default 0: the axiom)
+  --lsystem PATH    type what the system file PATH holds ('-' for standard
+                    input), in its place: its L-system as --axiom, --rule and
+                    --iterations would, and its 'ahead' and 'right' texts, if
+                    any, as --ahead and --right would
   forward | right | loop | clear | run
                     press "Вперед", "Вправо", "Цикл", "Очистить", "Выполнить"
 Options, anywhere:
   -o, --output PATH write the 400x400 surface as a PNG file when all actions have run
   --save-algo PATH  write the command field's text to PATH when all actions
                     have run; an expansion is written out in full
+  --save-lsystem PATH
+                    write the command field's L-system, with the step and
+                    angle fields' texts, as a system file to PATH when all
+                    actions have run; the command field must hold an L-system
   --client WxH      the window's client size that start-up and clear use
                     (default 553x479); W and H decimal, each 0 to 1000000;
                     0x0 is a minimised window, whose reset outlines nothing;
@@ -306,6 +313,19 @@ dragon curve, 2^17 - 2 commands (with --iterations 30, 2^32 - 2 in the same
 memory):
   cherepakha-render --ahead 1 --right 90 --axiom FX --rule X=X+YF+ \
     --rule Y=-FX-Y --iterations 15 run -o dragon.png
+
+A system file is UTF-8 text, one item a line: a keyword, one space and the
+value, the rest of the line byte for byte; '#' starts a comment line, empty
+lines are skipped, a CR before the LF is dropped:
+  # the dragon curve
+  axiom FX
+  rule X=X+YF+
+  rule Y=-FX-Y
+  iterations 30
+  ahead 0.01
+  right 90
+'axiom' once; 'rule' any number of times, a later rule for a symbol
+winning; 'iterations' (0 when absent), 'ahead' and 'right' at most once.
 
 Files are written under a temporary name in their folder and renamed into
 place when complete: an interrupted or failed render leaves PATH as it was.

@@ -42,13 +42,21 @@ struct TypeLSystem {
   bool operator==(const TypeLSystem&) const = default;
 };
 
+// Types what a system file holds: its L-system into the command field, as
+// --axiom, --rule and --iterations would, and its "ahead" and "right" texts,
+// when it has them, into the step and angle fields.
+struct TypeSystemFile {
+  std::string Path;
+  bool operator==(const TypeSystemFile&) const = default;
+};
+
 struct PressButton {
   Button Pressed = Button::Forward;
   bool operator==(const PressButton&) const = default;
 };
 
 // One action of the command line, in the order given.
-using Action = std::variant<TypeText, TypeFile, TypeLSystem, PressButton>;
+using Action = std::variant<TypeText, TypeFile, TypeLSystem, TypeSystemFile, PressButton>;
 
 enum class RenderMode { Render, Help, Version };
 
@@ -57,7 +65,8 @@ struct RenderRequest {
   RenderMode Mode = RenderMode::Render;
   std::vector<Action> Actions;
   std::optional<std::string> OutputPath;
-  std::optional<std::string> SaveAlgoPath;  // --save-algo
+  std::optional<std::string> SaveAlgoPath;     // --save-algo
+  std::optional<std::string> SaveLSystemPath;  // --save-lsystem
   ClientSize Client = kDefaultClient;
 };
 
@@ -71,8 +80,8 @@ struct ParsedArguments {
 // here. The first -h/--help or --version ends the parsing, so the arguments
 // after it are not looked at. A value-taking option takes the next argument
 // whatever it looks like ("--ahead -10" types "-10"); long options also take
-// "--name=VALUE". A later -o, --save-algo or --client replaces an earlier
-// one. An --axiom and the --rule and --iterations options after it, up to the
+// "--name=VALUE". A later -o, --save-algo, --save-lsystem or --client
+// replaces an earlier one. An --axiom and the --rule and --iterations options after it, up to the
 // next action, make one TypeLSystem action in the --axiom's place.
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args);
 

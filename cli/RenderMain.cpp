@@ -50,6 +50,9 @@ int RenderMain(std::span<const std::string_view> args) {
 
   LoadedActions loaded = LoadActions(std::move(request.Actions));
   if (loaded.Error) return UsageError(*loaded.Error);
+  if (request.SaveLSystemPath && !EndsWithLSystem(loaded.Actions)) {
+    return UsageError("'--save-lsystem' needs an L-system in the command field (--axiom or --lsystem)");
+  }
 
   std::optional<PngFile> image;
   if (request.OutputPath) {
@@ -61,6 +64,11 @@ int RenderMain(std::span<const std::string_view> args) {
     savedAlgo.emplace(*request.SaveAlgoPath);
     if (std::optional<std::string> error = savedAlgo->Open()) return UsageError(*error);
   }
+  std::optional<OutputFile> savedSystem;
+  if (request.SaveLSystemPath) {
+    savedSystem.emplace(*request.SaveLSystemPath);
+    if (std::optional<std::string> error = savedSystem->Open()) return UsageError(*error);
+  }
 
   // The form holds the saved-state stack and the surface; it lives on the heap
   // rather than the stack.
@@ -70,7 +78,7 @@ int RenderMain(std::span<const std::string_view> args) {
   const std::vector<std::string> reports =
       RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr);
 
-  // Both files are written in full before either replaces what was at its
+  // All files are written in full before either replaces what was at its
   // path, so a failure replaces nothing.
   if (image) {
     if (std::optional<std::string> error = image->Finish(form->Canvas())) return UsageError(*error);
@@ -80,11 +88,19 @@ int RenderMain(std::span<const std::string_view> args) {
       return UsageError(*error);
     }
   }
+  if (savedSystem) {
+    if (std::optional<std::string> error = SaveLSystem(*form, *savedSystem)) {
+      return UsageError(*error);
+    }
+  }
   if (image) {
     if (std::optional<std::string> error = image->Place()) return UsageError(*error);
   }
   if (savedAlgo) {
     if (std::optional<std::string> error = savedAlgo->Place()) return UsageError(*error);
+  }
+  if (savedSystem) {
+    if (std::optional<std::string> error = savedSystem->Place()) return UsageError(*error);
   }
   for (const std::string& report : reports) PrintLine(stderr, report);
   for (const std::string& panel : form->Panels()) PrintLine(stdout, panel);

@@ -1,105 +1,48 @@
 #include "LSystemWalk.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 #include <stdexcept>
-#include <utility>
+
+#include "LSystemLengths.h"
 
 namespace cherepakha {
+
 namespace {
 
-constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
-
-uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
-  uint64_t sum = 0;
-  return __builtin_add_overflow(a, b, &sum) ? kSaturated : sum;
-}
-
-uint64_t SaturatingMultiply(uint64_t a, uint64_t b) {
-  uint64_t product = 0;
-  return __builtin_mul_overflow(a, b, &product) ? kSaturated : product;
-}
-
-// How many times each byte occurs in `text`, as (byte, count) pairs.
-std::vector<std::pair<unsigned char, uint64_t>> ByteCounts(const std::string& text) {
-  std::array<uint64_t, 256> counts{};
-  for (const char c : text) ++counts[static_cast<unsigned char>(c)];
-  std::vector<std::pair<unsigned char, uint64_t>> pairs;
-  for (std::size_t byte = 0; byte < counts.size(); ++byte) {
-    if (counts[byte] != 0) pairs.emplace_back(static_cast<unsigned char>(byte), counts[byte]);
-  }
-  return pairs;
-}
-
-// The rule each byte is rewritten by, nullptr for none; the last rule for a
-// byte counts. A rule that gives the symbol back ("F=F") is no rule: walking
-// it would cost a frame per rewrite for every such byte.
-std::array<const std::string*, 256> RuleTable(const LSystem& system) {
-  std::array<const std::string*, 256> rules{};
-  for (const LSystemRule& rule : system.Rules) {
-    const bool same = rule.Replacement.size() == 1 && rule.Replacement[0] == rule.Symbol;
-    rules[static_cast<unsigned char>(rule.Symbol)] = same ? nullptr : &rule.Replacement;
-  }
-  return rules;
-}
-
-// The length of each byte's expansion after some number of rewrites.
-using Lengths = std::array<uint64_t, 256>;
-
-// The rules as byte counts, to take lengths one rewrite further at a cost
-// that does not grow with the rules' lengths.
-class LengthStep {
- public:
-  explicit LengthStep(const std::array<const std::string*, 256>& rules) {
-    for (std::size_t byte = 0; byte < rules.size(); ++byte) {
-      if (rules[byte] != nullptr) {
-        Rewrites_.emplace_back(static_cast<unsigned char>(byte), ByteCounts(*rules[byte]));
-      }
-    }
-  }
-
-  // The lengths one rewrite after `lengths`, none above `cap`.
-  Lengths Next(const Lengths& lengths, uint64_t cap) const {
-    Lengths next = lengths;
-    for (const auto& [symbol, counts] : Rewrites_) {
-      uint64_t length = 0;
-      for (const auto& [byte, count] : counts) {
-        length = SaturatingAdd(length, SaturatingMultiply(count, lengths[byte]));
-      }
-      next[symbol] = std::min(length, cap);
-    }
-    return next;
-  }
-
- private:
-  std::vector<std::pair<unsigned char, std::vector<std::pair<unsigned char, uint64_t>>>> Rewrites_;
-};
-
-}  // namespace
-
-uint64_t ExpansionLength(const LSystem& system, uint32_t iterations) {
-  const LengthStep step(RuleTable(system));
-  Lengths lengths;
+// The expansion's length, or `cap` when it is that long or longer.
+template <typename Number>
+Number CappedLength(const LSystem& system, uint32_t iterations, Number cap) {
+  const LengthStep step(MakeRuleTable(system));
+  LengthsOf<Number> lengths;
   lengths.fill(1);
   for (uint32_t i = 0; i < iterations; ++i) {
-    const Lengths next = step.Next(lengths, kSaturated);
+    const LengthsOf<Number> next = step.Next(lengths, cap);
     // Once a rewrite changes no length, none after it can.
     if (next == lengths) break;
     lengths = next;
   }
-  uint64_t total = 0;
+  Number total = 0;
   for (const auto& [byte, count] : ByteCounts(system.Axiom)) {
-    total = SaturatingAdd(total, SaturatingMultiply(count, lengths[byte]));
+    total = SaturatingAdd(total, SaturatingMultiply(static_cast<Number>(count), lengths[byte]));
   }
-  return total;
+  return total < cap ? total : cap;
+}
+
+}  // namespace
+
+uint64_t ExpansionLength(const LSystem& system, uint32_t iterations) {
+  return CappedLength(system, iterations, kSaturated);
+}
+
+bool ExpansionLongerThanMax(const LSystem& system, uint32_t iterations) {
+  return CappedLength(system, iterations, WideLength{1} << 64) > kSaturated;
 }
 
 LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations)
     : LSystemWalk(system, iterations, Blocks::Made) {}
 
 LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations, Blocks blocks)
-    : Iterations_(iterations), Rules_(RuleTable(system)) {
+    : Iterations_(iterations), Rules_(MakeRuleTable(system)) {
   // A symbol erased by its rule is empty after one rewrite; one whose rule
   // holds only such symbols, after one more than the slowest of them. Each
   // round settles at least one more symbol, or none ever will.
@@ -175,10 +118,7 @@ std::size_t LSystemWalk::Next(std::span<char> buffer) {
     }
     if (top.Verbatim) {
       // Nearly all of a long expansion's bytes come from here.
-      const auto count = static_cast<std::size_t>(std::min(end - out, top.End - top.At));
-      std::memcpy(out, top.At, count);
-      out += count;
-      top.At += count;
+      CopyWhatFits(top.At, top.End, out, end);
       continue;
     }
     const auto symbol = static_cast<unsigned char>(*top.At++);

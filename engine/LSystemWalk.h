@@ -15,6 +15,10 @@ namespace cherepakha {
 // building it, or UINT64_MAX when it is that long or longer.
 uint64_t ExpansionLength(const LSystem& system, uint32_t iterations);
 
+// Whether the expansion has more than 2^64 - 1 bytes, which ExpansionLength
+// cannot tell from exactly that many.
+bool ExpansionLongerThanMax(const LSystem& system, uint32_t iterations);
+
 // Produces an expansion piece by piece, depth first: it keeps one frame per
 // rewrite (the replacement being read at that depth and where), never the
 // text, so memory stays at iterations frames whatever the length. The

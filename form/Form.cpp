@@ -82,6 +82,11 @@ std::optional<std::string> Form::Press(Button button, RunControl* control) {
   return std::nullopt;
 }
 
+std::optional<SystemFile> CommandFieldSystem(const Form& form) {
+  if (!form.AlgoExpansion) return std::nullopt;
+  return SystemFile{*form.AlgoExpansion, form.Fields.Ahead, form.Fields.Right};
+}
+
 std::string ErrorReportText(const std::string& message) {
   if (!message.empty() && message.back() == '.') return message;
   return message + ".";

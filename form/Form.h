@@ -5,6 +5,7 @@
 
 #include "LSystem.h"
 #include "RunControl.h"
+#include "SystemFile.h"
 #include "Turtle.h"
 
 namespace cherepakha {
@@ -68,6 +69,11 @@ class Form {
   Turtle Turtle_;
   ClientSize Client_;
 };
+
+// The command field's L-system with the step and angle fields' texts, as a
+// system file saved from the form holds it (both texts always given, empty
+// ones too); nullopt when the field holds text.
+std::optional<SystemFile> CommandFieldSystem(const Form& form);
 
 // The text of the application's error report for `message`: a full stop is
 // appended unless the message already ends with one.

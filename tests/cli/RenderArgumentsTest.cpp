@@ -40,6 +40,7 @@ std::string Describe(const RenderRequest& request) {
                      std::to_string(request.Client.Height);
   text += request.OutputPath ? " -o " + *request.OutputPath : " no output";
   if (request.SaveAlgoPath) text += " --save-algo " + *request.SaveAlgoPath;
+  if (request.SaveLSystemPath) text += " --save-lsystem " + *request.SaveLSystemPath;
   text += ":";
   for (const Action& action : request.Actions) {
     text += " ";
@@ -47,6 +48,8 @@ std::string Describe(const RenderRequest& request) {
       text += std::string(FieldName(typed->Target)) + "=[" + typed->Text + "]";
     } else if (const auto* file = std::get_if<TypeFile>(&action)) {
       text += "algo-file=[" + file->Path + "]";
+    } else if (const auto* systemFile = std::get_if<TypeSystemFile>(&action)) {
+      text += "lsystem-file=[" + systemFile->Path + "]";
     } else if (const auto* system = std::get_if<TypeLSystem>(&action)) {
       // lsystem=[axiom|S=rule|...|iterations]
       text += "lsystem=[" + system->Expansion.System.Axiom;
@@ -118,6 +121,14 @@ const ParseCase kParseCases[] = {
     {{"--axiom", "A", "--algo", "F", "--axiom", "B"},
      "render 553x479 no output: lsystem=[A|0] algo=[F] lsystem=[B|0]"},
     {{"--save-algo", "a.txt", "--save-algo=b.txt"}, "render 553x479 no output --save-algo b.txt:"},
+    // A system file is an action in its place, and closes an --axiom's group.
+    {{"--ahead", "1", "--lsystem", "a.lsys", "run", "--lsystem=-", "--save-lsystem", "x",
+      "--save-lsystem=b.lsys"},
+     "render 553x479 no output --save-lsystem b.lsys: ahead=[1] lsystem-file=[a.lsys] run "
+     "lsystem-file=[-]"},
+    {{"--axiom", "F", "--lsystem", "a.lsys", "--rule", "F=FF"},
+     "error: '--rule' must follow its '--axiom' with no action between"},
+    {{"--lsystem"}, "error: '--lsystem' needs a value"},
     {{"--iterations", "007", "--axiom", "F"}, "error: '--iterations' without '--axiom'"},
     {{"--rule", "F=FF"}, "error: '--rule' without '--axiom'"},
     {{"--axiom", "F", "run", "--rule", "F=FF"},
@@ -250,7 +261,8 @@ TEST(RenderArguments, UsageTellsTheClientRangeAndEveryWord) {
        {"--ahead",      "--right",     "--loop",      "--algo",    "--algo-file", "forward",
         "right",        "loop",        "clear",       "run",       "--output",    "--client",
         "0 to 1000000", "553x479",     "0x0",         "--version", "--axiom",     "--rule",
-        "--iterations", "0 to 100000", "--save-algo", "--axiom FX"}) {
+        "--iterations", "0 to 100000", "--save-algo", "--axiom FX", "--lsystem", "--save-lsystem",
+        "axiom FX",     "rule X=X+YF+", "iterations 30", "ahead 0.01", "right 90"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(usage.back(), '\n');

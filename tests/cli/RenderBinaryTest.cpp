@@ -152,6 +152,39 @@ const BinaryCase kBinaryCases[] = {
      2,
      "",
      "cherepakha-render: '--iterations' wants a whole number from 0 to 100000, not '1.5'\n"},
+    {"a system file types its system, step and angle where it stands",
+     {"--right", "45", "--lsystem", "{dir}/square.lsys", "run"},
+     "",
+     0,
+     "X=  0\nY=  0\nD=-270\nПеро опущено\n\n",
+     ""},
+    {"a system file from standard input",
+     {"--lsystem", "-", "--ahead", "10", "run"},
+     "axiom F\nrule F=F+F+F+F\niterations 1\nright 90\n",
+     0,
+     "X=  0\nY=  0\nD=-270\nПеро опущено\n\n",
+     ""},
+    {"a bad system file names itself and the line",
+     {"--lsystem", "{dir}/square.txt", "run"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '{dir}/square.txt': Строка 1: нужно «axiom …», «rule …», «iterations …», "
+     "«ahead …» или «right …»\n"},
+    {"saving a system needs one in the command field",
+     {"--axiom", "F", "--algo", "F", "--save-lsystem", "{dir}/out.lsys"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--save-lsystem' needs an L-system in the command field (--axiom or "
+     "--lsystem)\n"},
+    {"a step that a system file cannot hold",
+     {"--axiom", "F", "--ahead", "1\n", "--save-lsystem", "{dir}/out.lsys"},
+     "",
+     2,
+     "",
+     "cherepakha-render: cannot write '{dir}/out.lsys': Шаг: значение с переводом строки не "
+     "записать в файл системы\n"},
     {"an unreadable command file",
      {"--algo-file", "{dir}/missing.txt", "run"},
      "",
@@ -165,6 +198,7 @@ TEST(RenderBinary, PrintsPanelsReportsAndStatus) {
     SCOPED_TRACE(row.Exercises);
     const TempDir dir;
     dir.Write("square.txt", "F+F+F+F\n");
+    dir.Write("square.lsys", "ahead 10\naxiom F\nrule F=F+F+F+F\niterations 1\nright 90\n");
     // The image option goes first, where no row's arguments can take it as a value.
     const std::string image = dir.File("out.png");
     std::vector<std::string> args = {"-o", image};
@@ -176,6 +210,26 @@ TEST(RenderBinary, PrintsPanelsReportsAndStatus) {
     EXPECT_EQ(result.Err, InDir(row.Err, dir));
     EXPECT_EQ(std::filesystem::exists(image), row.Status != 2);
   }
+}
+
+// What --save-lsystem writes is what the writer gives for the command field's
+// system and the step and angle texts, and opens again as the same drawing.
+TEST(RenderBinary, SavedSystemFileReadsBackAsTheSameDrawing) {
+  const TempDir dir;
+  const RunResult saved =
+      RunRender(dir, {"--ahead", "2", "--right", "90", "--axiom", "FX", "--rule", "X=X+YF+",
+                      "--rule", "Y=-FX-Y", "--iterations", "10", "--save-lsystem",
+                      dir.File("dragon.lsys"), "run", "-o", dir.File("first.png")});
+  ASSERT_EQ(saved.Status, 0) << saved.Err;
+  EXPECT_EQ(ReadAll(dir.File("dragon.lsys")),
+            "axiom FX\nrule X=X+YF+\nrule Y=-FX-Y\niterations 10\nahead 2\nright 90\n");
+  const RunResult again =
+      RunRender(dir, {"--lsystem", dir.File("dragon.lsys"), "run", "-o", dir.File("again.png"),
+                      "--save-lsystem", dir.File("again.lsys")});
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(again.Out, saved.Out);
+  EXPECT_TRUE(ReadAll(dir.File("again.png")) == ReadAll(dir.File("first.png")));
+  EXPECT_EQ(ReadAll(dir.File("again.lsys")), ReadAll(dir.File("dragon.lsys")));
 }
 
 TEST(RenderBinary, UnwritableOutputIsAUsageError) {

@@ -62,6 +62,55 @@ TEST(LoadActions, StopsAtTheFirstUnreadableFile) {
   }
 }
 
+TEST(LoadActions, SystemFilesTypeTheirSystemThenStepAndAngle) {
+  const TempDir dir;
+  const LSystem dragon{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}};
+  const LoadedActions loaded = LoadActions({
+      TypeText{Field::Ahead, "5"},
+      TypeSystemFile{dir.Write("full.lsys", "right 90\n# c\naxiom FX\nrule X=X+YF+\nrule "
+                                            "Y=-FX-Y\nahead 0.01\niterations 30\n")},
+      TypeSystemFile{dir.Write("bare.lsys", "axiom F\n")},
+      PressButton{Button::Run},
+  });
+  ASSERT_EQ(loaded.Error, std::nullopt);
+  const std::vector<FormAction> expected = {
+      TypeText{Field::Ahead, "5"},
+      TypeLSystem{{dragon, 30}},
+      TypeText{Field::Ahead, "0.01"},
+      TypeText{Field::Right, "90"},
+      TypeLSystem{{{"F", {}}, 0}},
+      PressButton{Button::Run},
+  };
+  EXPECT_EQ(loaded.Actions, expected);
+  EXPECT_TRUE(EndsWithLSystem(loaded.Actions));
+}
+
+TEST(LoadActions, BadSystemFileNamesTheFileAndTheLine) {
+  const TempDir dir;
+  const struct {
+    std::string Bytes;
+    std::string Error;  // after the file's quoted path
+  } rows[] = {
+      {"axiom F\nrule FF=F\n", ": Строка 2: символ «FF» длиннее одного байта"},
+      {"# nothing\n", ": Нет аксиомы: нужна строка «axiom …»"},
+  };
+  for (const auto& row : rows) {
+    const std::string path = dir.Write("bad.lsys", row.Bytes);
+    const LoadedActions loaded = LoadActions({TypeSystemFile{path}, PressButton{Button::Run}});
+    EXPECT_EQ(loaded.Error, "'" + path + "'" + row.Error);
+    EXPECT_TRUE(loaded.Actions.empty());
+  }
+  EXPECT_EQ(LoadActions({TypeSystemFile{dir.File("missing.lsys")}}).Error,
+            "cannot read '" + dir.File("missing.lsys") + "': No such file or directory");
+}
+
+TEST(RunActions, EndsWithLSystemFollowsTheLastTypingOfTheCommandField) {
+  const TypeLSystem system{{{"F", {}}, 0}};
+  EXPECT_FALSE(EndsWithLSystem({}));
+  EXPECT_FALSE(EndsWithLSystem({system, TypeText{Field::Algo, "F"}}));
+  EXPECT_TRUE(EndsWithLSystem({TypeText{Field::Algo, "F"}, system, TypeText{Field::Ahead, "1"}}));
+}
+
 TEST(RunActions, TypingReplacesOnlyItsField) {
   Form form(kDefaultClient);
   form.Fields = {"a", "r", "l", "c"};

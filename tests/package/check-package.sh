@@ -70,11 +70,12 @@ for file in \
   ./usr/share/man/man1/cherepakha.1.gz \
   ./usr/share/man/man1/cherepakha-render.1.gz \
   ./usr/share/doc/cherepakha/copyright \
-  ./usr/share/doc/cherepakha/changelog.gz; do
+  ./usr/share/doc/cherepakha/changelog.gz \
+  ./usr/share/cherepakha/examples/dragon.lsys; do
   grep -qxF "$file" <<< "$files" || fail "the package lacks $file"
 done
 # Nothing else: a library or header installed by mistake would show here.
-stray=$(grep -vE '^\./(usr/(bin/.*|share/((applications|icons|man|doc)/.*)?)?)?$' <<< "$files" || true)
+stray=$(grep -vE '^\./(usr/(bin/.*|share/((applications|icons|man|doc|cherepakha)/.*)?)?)?$' <<< "$files" || true)
 [ -z "$stray" ] || fail "unexpected files in the package:" $stray
 
 root=$out/root

@@ -1,0 +1,77 @@
+// Every shipped example drawn as the renderer draws it: it must read, draw a
+// picture of some size, report no error, and keep the whole drawing on the
+// surface with its own step and angle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "FieldRead.h"
+#include "Form.h"
+#include "Render.h"
+#include "StepFit.h"
+#include "SystemFile.h"
+
+namespace cherepakha {
+namespace {
+
+std::set<std::string> ExampleNames() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.path().extension() == ".lsys") names.insert(entry.path().stem().string());
+  }
+  return names;
+}
+
+TEST(Examples, TheClassicsAreThere) {
+  const std::set<std::string> names = ExampleNames();
+  for (const char* name : {"dragon", "levy-c-curve", "koch-snowflake", "sierpinski-triangle",
+                           "sierpinski-arrowhead", "hilbert", "peano", "gosper", "plant", "bush"}) {
+    EXPECT_TRUE(names.contains(name)) << name;
+  }
+}
+
+TEST(Examples, EachDrawsOnTheSurfaceWithoutAnError) {
+  for (const std::string& name : ExampleNames()) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(EXAMPLES_DIR) + "/" + name + ".lsys";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const SystemFileRead read = ReadSystemFile(bytes);
+    ASSERT_FALSE(read.Error) << *read.Error;
+    ASSERT_TRUE(read.File.Ahead && read.File.Right) << "each example has its step and angle";
+    EXPECT_EQ(WriteSystemFile(read.File).Bytes, bytes.substr(bytes.find('\n') + 1))
+        << "a comment line, then the file as the program writes it";
+
+    LoadedActions loaded = LoadActions({TypeSystemFile{path}, PressButton{Button::Run}});
+    ASSERT_FALSE(loaded.Error) << *loaded.Error;
+    Form form(kDefaultClient);
+    EXPECT_TRUE(RunActions(form, std::move(loaded.Actions)).empty()) << "an error report";
+
+    // Black pixels inside the outline that start-up draws along the top row
+    // and the left column.
+    int drawn = 0;
+    int left = kSurfaceSize, right = 0, top = kSurfaceSize, bottom = 0;
+    for (int y = 1; y < kSurfaceSize; ++y) {
+      for (int x = 1; x < kSurfaceSize; ++x) {
+        if (form.Canvas().At(x, y) != kBlack) continue;
+        ++drawn;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    EXPECT_GT(drawn, 1000);
+    // Not a speck in a corner: the picture spans much of the surface one way.
+    EXPECT_GE(std::max(right - left, bottom - top), kSurfaceSize * 2 / 5);
+    EXPECT_TRUE(StepFits({}, ReadReal(*read.File.Right).Value, ReadReal(*read.File.Ahead).Value,
+                         read.File.Expansion))
+        << "the drawing leaves the surface";
+  }
+}
+
+}  // namespace
+}  // namespace cherepakha
