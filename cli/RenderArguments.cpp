@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "LicenceNotice.h"
+
 namespace cherepakha {
 namespace {
 
@@ -320,7 +322,7 @@ Exit status: 0; 1 when an error report was shown; 2 for a usage error
 }
 
 std::string VersionText() {
-  return std::string("cherepakha-render ") + CHEREPAKHA_VERSION;
+  return std::string("cherepakha-render ") + CHEREPAKHA_VERSION + "\n" + std::string(kLicenceNotice);
 }
 
 }  // namespace cherepakha
