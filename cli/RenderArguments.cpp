@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "LicenceNotice.h"
 #include "RuleLine.h"
 
 namespace cherepakha {
@@ -340,7 +341,7 @@ Exit status: 0; 1 when an error report was shown; 2 for a usage error
 }
 
 std::string VersionText() {
-  return std::string("cherepakha-render ") + CHEREPAKHA_VERSION;
+  return std::string("cherepakha-render ") + CHEREPAKHA_VERSION + "\n" + std::string(kLicenceNotice);
 }
 
 }  // namespace cherepakha

@@ -96,7 +96,8 @@ std::string QuoteArgument(std::string_view text);
 // The --help text, ending in a newline.
 std::string UsageText();
 
-// The --version line, "cherepakha-render 0.1.0", without a newline.
+// The --version text: the line "cherepakha-render 0.1.0", then the copyright
+// and licence lines, without a final newline.
 std::string VersionText();
 
 }  // namespace cherepakha

@@ -4,7 +4,11 @@ cherepakha_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libpng-dev
   qt6-base-dev qt6-translations-l10n
-  dpkg-dev
+  # The package test: cpack finds the libraries' packages with dpkg-shlibdeps,
+  # which needs `file` to tell programs from other files.
+  dpkg-dev file
+  # The checks of the AppStream metadata, the desktop entry and the MIME type.
+  appstream desktop-file-utils libxml2-utils shared-mime-info
 )
 
 install_packages() {

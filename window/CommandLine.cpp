@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "LicenceNotice.h"
+
 namespace cherepakha {
 namespace {
 
@@ -70,7 +72,7 @@ Exit status: 0; 2 for a usage error.
 }
 
 std::string StartVersionText() {
-  return std::string("cherepakha ") + CHEREPAKHA_VERSION;
+  return std::string("cherepakha ") + CHEREPAKHA_VERSION + "\n" + std::string(kLicenceNotice);
 }
 
 std::optional<int> AnswerWithoutWindow(const StartRequest& request) {

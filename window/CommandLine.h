@@ -27,7 +27,8 @@ StartRequest ParseStartArguments(std::span<const std::string_view> args);
 // The --help text, ending in a newline.
 std::string StartUsageText();
 
-// The --version line, "cherepakha 0.1.0", without a newline.
+// The --version text: the line "cherepakha 0.1.0", then the copyright and
+// licence lines, without a final newline.
 std::string StartVersionText();
 
 // Answers a request that needs no window on the terminal: prints the help or

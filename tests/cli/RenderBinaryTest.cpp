@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LicenceNotice.h"
 #include "RenderProcess.h"
 #include "TempDir.h"
 #include "TestImage.h"
@@ -336,7 +337,8 @@ TEST(RenderBinary, HelpAndVersion) {
   const TempDir dir;
   const RunResult version = RunRender(dir, {"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out, std::string("cherepakha-render ") + PROJECT_VERSION + "\n");
+  EXPECT_EQ(version.Out, std::string("cherepakha-render ") + PROJECT_VERSION + "\n" +
+                             std::string(kLicenceNotice) + "\n");
   EXPECT_EQ(version.Err, "");
 
   const RunResult help = RunRender(dir, {"forward", "--help", "bogus", "-o", dir.File("x.png")});

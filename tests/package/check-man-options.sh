@@ -7,12 +7,11 @@
 set -euo pipefail
 program=$1 page=$2
 
+source "$(dirname "$0")/help-words.sh"
+
 help=$("$program" --help)
-# Options: "--name" anywhere, "-x" where an option is listed; actions: the
-# words of the line that lists the buttons ("forward | right | ...").
-options=$(grep -oE -- '(^|[ ,])(--[a-z][a-z-]*|-[a-z])\b' <<< "$help" | tr -d ' ,' | sort -u)
-# A program without actions lists none; grep finding nothing is no failure.
-actions=$( (grep -E '^ +[a-z]+( \| [a-z]+)+ *$' <<< "$help" || true) | tr -d ' ' | tr '|' '\n')
+options=$(help_options "$help")
+actions=$(help_actions "$help")
 [ -n "$options" ] || { echo "FAIL: no options found in $program --help"; exit 1; }
 
 missing=0

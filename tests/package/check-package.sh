@@ -65,7 +65,11 @@ files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in \
   ./usr/bin/cherepakha \
   ./usr/bin/cherepakha-render \
-  ./usr/share/applications/cherepakha.desktop \
+  ./usr/share/applications/org.cherepakha.cherepakha.desktop \
+  ./usr/share/metainfo/org.cherepakha.cherepakha.metainfo.xml \
+  ./usr/share/mime/packages/cherepakha.xml \
+  ./usr/share/bash-completion/completions/cherepakha \
+  ./usr/share/bash-completion/completions/cherepakha-render \
   ./usr/share/icons/hicolor/scalable/apps/cherepakha.svg \
   ./usr/share/man/man1/cherepakha.1.gz \
   ./usr/share/man/man1/cherepakha-render.1.gz \
@@ -75,16 +79,24 @@ for file in \
   grep -qxF "$file" <<< "$files" || fail "the package lacks $file"
 done
 # Nothing else: a library or header installed by mistake would show here.
-stray=$(grep -vE '^\./(usr/(bin/.*|share/((applications|icons|man|doc|cherepakha)/.*)?)?)?$' <<< "$files" || true)
+stray=$(grep -vE '^\./(usr/(bin/.*|share/((applications|bash-completion|cherepakha|icons|man|metainfo|mime|doc)/.*)?)?)?$' <<< "$files" || true)
 [ -z "$stray" ] || fail "unexpected files in the package:" $stray
 
 root=$out/root
 dpkg-deb -x "$deb" "$root"
 for program in cherepakha cherepakha-render; do
-  # The window answers --version before it looks for a display.
+  # The window answers --version before it looks for a display. The name and
+  # version, then the copyright and the licence, as GNU programs print them.
   printed=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --version)
-  [ "$printed" = "$program $version" ] || fail "$program --version prints '$printed'"
+  [ "$(head -n 1 <<< "$printed")" = "$program $version" ] ||
+    fail "$program --version starts with '$(head -n 1 <<< "$printed")'"
+  for line in 'Copyright (c) 2026 The Cherepakha authors.' \
+    'License MIT: <https://spdx.org/licenses/MIT.html>.'; do
+    grep -qxF "$line" <<< "$printed" || fail "$program --version lacks '$line'"
+  done
 done
+grep -qx 'License: Expat' "$root/usr/share/doc/cherepakha/copyright" ||
+  fail "the copyright file names no Expat (MIT) licence"
 latest=$(zcat "$root/usr/share/doc/cherepakha/changelog.gz" | head -n 1)
 [[ "$latest" == "cherepakha ($version) "* ]] ||
   fail "the changelog's latest entry is '$latest', not version $version"

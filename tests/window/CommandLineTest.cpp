@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "LicenceNotice.h"
 
 #include <string>
 #include <vector>
@@ -78,7 +79,8 @@ RunResult RunWindowBinary(const QStringList& args) {
 TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
   const RunResult version = RunWindowBinary({QStringLiteral("--version")});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out, std::string("cherepakha ") + PROJECT_VERSION + "\n");
+  EXPECT_EQ(version.Out,
+            std::string("cherepakha ") + PROJECT_VERSION + "\n" + std::string(kLicenceNotice) + "\n");
   EXPECT_EQ(version.Err, "");
 
   const RunResult help = RunWindowBinary({QStringLiteral("dragon.txt"), QStringLiteral("--help")});
