@@ -171,7 +171,8 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
           [this](int index) { OpenFrom(Examples->itemData(index).toString()); });
   connect(OpenButton, &QPushButton::clicked, this, [this] {
     const QString path = AskSystemFile(this, QFileDialog::AcceptOpen, Folder_);
-    if (!path.isEmpty()) OpenFrom(path);
+    // The list no longer names what the inputs hold.
+    if (!path.isEmpty() && OpenFrom(path)) Examples->setCurrentIndex(-1);
   });
   connect(SaveButton, &QPushButton::clicked, this, [this] {
     const QString path = AskSystemFile(this, QFileDialog::AcceptSave, Folder_);

@@ -366,6 +366,12 @@ TEST_F(DialogTest, ExamplesAreListedByNameAndChoosingOneFillsTheInputs) {
   QTest::keyClick(dialog.Examples, Qt::Key_Down);
   EXPECT_EQ(dialog.Choice(), (LSystemChoice{{{"F", {{'F', "+F--F+"}}}, 12}, "0.01", "45"}))
       << "the step of the example before stays, as none is given";
+
+  // A file opened instead is no longer the example the list shows.
+  ASSERT_TRUE(
+      AnswerFileDialog([&] { dialog.OpenButton->click(); }, Q(Dir.Write("a.lsys", "axiom F\n"))));
+  EXPECT_EQ(dialog.Examples->currentIndex(), -1);
+  EXPECT_EQ(dialog.Axiom->text().toStdString(), "F");
 }
 
 TEST_F(DialogTest, NoExamplesFolderLeavesTheListUnavailable) {
