@@ -1,0 +1,281 @@
+#include "LSystemDialog.h"
+
+#include <string>
+#include <utility>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "AtomicSave.h"
+#include "ErrorBox.h"
+#include "FileBytes.h"
+#include "LSystemInput.h"
+#include "SystemExamples.h"
+#include "SystemFile.h"
+
+namespace cherepakha {
+namespace {
+
+const QStringList kSystemFilters = {QStringLiteral("Системы (*.lsys)"),
+                                    QStringLiteral("Все файлы (*)")};
+
+QString Text(const std::string& bytes) {
+  return QString::fromStdString(bytes);
+}
+
+// The rules as the person would type them, one "S=TEXT" a line.
+QString RulesText(const LSystem& system) {
+  QStringList lines;
+  for (const LSystemRule& rule : system.Rules) {
+    lines.append(Text(std::string(1, rule.Symbol) + "=" + rule.Replacement));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Asks for a system file with Qt's file dialog, modal over `parent`: one to
+// open in `folder`, or a name to save as, proposed in `folder`. Empty when
+// the person changed their mind.
+QString AskSystemFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& folder) {
+  const bool open = mode == QFileDialog::AcceptOpen;
+  QFileDialog dialog(
+      parent, open ? QStringLiteral("Открыть систему") : QStringLiteral("Сохранить систему"));
+  dialog.setNameFilters(kSystemFilters);
+  dialog.setAcceptMode(mode);
+  if (open) {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(folder);
+  } else {
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(QDir(folder).filePath(QStringLiteral("система.lsys")));
+    dialog.setDefaultSuffix(QStringLiteral("lsys"));
+  }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
+}  // namespace
+
+LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
+    : QDialog(parent),
+      Examples(new QComboBox(this)),
+      Axiom(new QLineEdit(this)),
+      Rules(new QPlainTextEdit(this)),
+      Rounds(new QSpinBox(this)),
+      Count(new QLabel(this)),
+      Mistake(new QLabel(this)),
+      Step(new QLabel(this)),
+      Angle(new QLabel(this)),
+      FitButton(new QPushButton(QStringLiteral("Подобрать шаг"), this)),
+      OpenButton(new QPushButton(QStringLiteral("Открыть…"), this)),
+      SaveButton(new QPushButton(QStringLiteral("Сохранить…"), this)),
+      OkButton(new QPushButton(QStringLiteral("ОК"), this)),
+      Fit_(std::move(start.Fit)),
+      Ahead_(std::move(start.Ahead)),
+      Right_(std::move(start.Right)),
+      Folder_(start.Folder.isEmpty() ? QDir::currentPath() : std::move(start.Folder)) {
+  setWindowTitle(QStringLiteral("L-система"));
+
+  // Return in the rules starts a new line; Tab goes on to "Шагов".
+  Rules->setTabChangesFocus(true);
+  Rules->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Rounds->setRange(0, static_cast<int>(kMaxIterations));
+  Count->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Mistake->setWordWrap(true);
+  // The row keeps its line while there is no mistake, so the dialog does
+  // not jump as one comes and goes with the typing.
+  Mistake->setMinimumHeight(Mistake->fontMetrics().lineSpacing());
+  Mistake->setStyleSheet(QStringLiteral("color: #b00000"));
+  FitButton->setEnabled(static_cast<bool>(Fit_));
+  FitButton->setAutoDefault(false);
+
+  const QString examplesFolder =
+      start.ExamplesFolder.isEmpty() ? InstalledExamplesFolder() : start.ExamplesFolder;
+  for (const SystemExample& example : ListSystemExamples(examplesFolder)) {
+    Examples->addItem(example.Name, example.Path);
+  }
+  // Nothing chosen at first, so choosing the first example is a choice too.
+  Examples->setPlaceholderText(Examples->count() == 0 ? QStringLiteral("нет образцов")
+                                                      : QStringLiteral("выберите систему"));
+  Examples->setCurrentIndex(-1);
+  Examples->setEnabled(Examples->count() != 0);
+
+  auto* stepRow = new QHBoxLayout;
+  stepRow->addWidget(Step, 1);
+  stepRow->addWidget(FitButton);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Образец:"), Examples);
+  form->addRow(QStringLiteral("Аксиома:"), Axiom);
+  form->addRow(QStringLiteral("Правила:"), Rules);
+  form->addRow(QStringLiteral("Шагов:"), Rounds);
+  form->addRow(QStringLiteral("Команд:"), Count);
+  form->addRow(Mistake);
+  form->addRow(QStringLiteral("Шаг:"), stepRow);
+  form->addRow(QStringLiteral("Угол:"), Angle);
+
+  // The files on the left, apart from OK and Отмена, which the platform
+  // orders as its dialogs do.
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(OkButton, QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+  OpenButton->setAutoDefault(false);
+  SaveButton->setAutoDefault(false);
+  OkButton->setDefault(true);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->addWidget(OpenButton);
+  buttonRow->addWidget(SaveButton);
+  buttonRow->addStretch(1);
+  buttonRow->addWidget(buttons);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttonRow);
+  // Room for a rule of a few dozen symbols without scrolling.
+  setMinimumWidth(fontMetrics().averageCharWidth() * 72);
+
+  setTabOrder(Axiom, Rules);
+  setTabOrder(Rules, Rounds);
+  setTabOrder(Rounds, FitButton);
+  Axiom->setFocus();
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Ctrl+Return is taken by none of the inputs, so it reaches the dialog
+  // from each of them; Return alone starts a new rule line.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+      if (OkButton->isEnabled()) accept();
+    });
+  }
+
+  connect(Axiom, &QLineEdit::textChanged, this, &LSystemDialog::Reread);
+  connect(Rules, &QPlainTextEdit::textChanged, this, &LSystemDialog::Reread);
+  connect(Rounds, &QSpinBox::valueChanged, this, &LSystemDialog::Reread);
+  connect(Examples, &QComboBox::activated, this,
+          [this](int index) { OpenFrom(Examples->itemData(index).toString()); });
+  connect(OpenButton, &QPushButton::clicked, this, [this] {
+    const QString path = AskSystemFile(this, QFileDialog::AcceptOpen, Folder_);
+    // The list no longer names what the inputs hold.
+    if (!path.isEmpty() && OpenFrom(path)) Examples->setCurrentIndex(-1);
+  });
+  connect(SaveButton, &QPushButton::clicked, this, [this] {
+    const QString path = AskSystemFile(this, QFileDialog::AcceptSave, Folder_);
+    if (!path.isEmpty()) SaveTo(path);
+  });
+  connect(FitButton, &QPushButton::clicked, this, [this] {
+    const std::optional<LSystemChoice> choice = Choice();
+    if (!choice || !Fit_) return;
+    if (std::optional<QString> step = Fit_(choice->Expansion, Right_)) {
+      Ahead_ = std::move(*step);
+      ShowStepAndAngle();
+    }
+  });
+
+  ShowSystem(start.Expansion);
+  ShowStepAndAngle();
+}
+
+std::optional<LSystemChoice> LSystemDialog::Ask(QWidget* parent, LSystemDialogStart start) {
+  LSystemDialog dialog(parent, std::move(start));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choice();
+}
+
+std::optional<LSystemChoice> LSystemDialog::Choice() const {
+  LSystemInputRead read =
+      ReadLSystemInput(Axiom->text().toStdString(), Rules->toPlainText().toStdString(),
+                       std::to_string(Rounds->value()));
+  if (read.Error) return std::nullopt;
+  return LSystemChoice{std::move(read.Expansion), Ahead_, Right_};
+}
+
+bool LSystemDialog::OpenFrom(const QString& path) {
+  Folder_ = QFileInfo(path).absolutePath();
+  const FileBytes file = ReadFileBytes(path);
+  if (file.Reason) {
+    ShowFailure(QStringLiteral("Не удалось прочитать систему из файла"), path, *file.Reason);
+    return false;
+  }
+  const SystemFileRead read = ReadSystemFile(file.Bytes);
+  if (read.Error) {
+    ShowFailure(QStringLiteral("Не удалось прочитать систему из файла"), path, Text(*read.Error));
+    return false;
+  }
+  ShowSystem(read.File.Expansion);
+  if (read.File.Ahead) Ahead_ = Text(*read.File.Ahead);
+  if (read.File.Right) Right_ = Text(*read.File.Right);
+  ShowStepAndAngle();
+  return true;
+}
+
+bool LSystemDialog::SaveTo(const QString& path) {
+  Folder_ = QFileInfo(path).absolutePath();
+  const std::optional<LSystemChoice> choice = Choice();
+  if (!choice) return false;
+  const SystemFileWrite write =
+      WriteSystemFile(SystemFile{choice->Expansion, Ahead_.toStdString(), Right_.toStdString()});
+  std::optional<QString> reason =
+      write.Error ? std::optional<QString>(Text(*write.Error)) : SaveAtomically(path, write.Bytes);
+  if (reason) {
+    ShowFailure(QStringLiteral("Не удалось сохранить систему в файл"), path, *reason);
+    return false;
+  }
+  return true;
+}
+
+void LSystemDialog::ShowSystem(const LSystemExpansion& expansion) {
+  Axiom->setText(Text(expansion.System.Axiom));
+  Rules->setPlainText(RulesText(expansion.System));
+  Rounds->setValue(static_cast<int>(expansion.Iterations));
+  Reread();
+}
+
+void LSystemDialog::Reread() {
+  const LSystemInputRead read =
+      ReadLSystemInput(Axiom->text().toStdString(), Rules->toPlainText().toStdString(),
+                       std::to_string(Rounds->value()));
+  // The rule line in the mistake is marked where it stands.
+  QList<QTextEdit::ExtraSelection> marks;
+  if (read.Error && read.Error->Field == LSystemInputField::Rules && read.Error->Line > 0) {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(Rules->document()->findBlockByNumber(read.Error->Line - 1));
+    mark.format.setBackground(QColor(0xff, 0xdd, 0xdd));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    marks.append(mark);
+  }
+  Rules->setExtraSelections(marks);
+  Count->setText(read.Error ? QString() : Text(ExpansionCountText(read.Expansion)));
+  Mistake->setText(read.Error ? Text(read.Error->Message) : QString());
+  OkButton->setEnabled(!read.Error);
+  SaveButton->setEnabled(!read.Error);
+  FitButton->setEnabled(Fit_ && !read.Error);
+}
+
+void LSystemDialog::ShowStepAndAngle() {
+  Step->setText(Ahead_);
+  Angle->setText(Right_);
+}
+
+void LSystemDialog::ShowFailure(const QString& what, const QString& path, const QString& reason) {
+  ShowErrorBox(this, (what + QStringLiteral(" «") + QDir::toNativeSeparators(path) +
+                      QStringLiteral("»: ") + reason)
+                         .toStdString());
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,110 @@
+#pragma once
+
+// The dialog "L-система": a person types an L-system (axiom, rules, rounds),
+// sees how many commands it makes as they type, opens and saves it as a
+// system file or starts from a shipped example, and hands it to the window
+// with the step and angle to draw it with.
+
+#include <functional>
+#include <optional>
+
+#include <QDialog>
+#include <QString>
+
+#include "LSystem.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace cherepakha {
+
+// Finds a step with which `expansion` drawn at the angle `right` stays on the
+// surface, as the text to type into the step field; nullopt when it found
+// none or was cancelled (it shows its own failures).
+using FitStep =
+    std::function<std::optional<QString>(const LSystemExpansion& expansion, const QString& right)>;
+
+// What the dialog starts from.
+struct LSystemDialogStart {
+  LSystemExpansion Expansion;  // the system shown in the inputs
+  QString Ahead;               // the step field's text
+  QString Right;               // the angle field's text
+  FitStep Fit;                 // "Подобрать шаг"; none disables the button
+  QString Folder;              // where the file dialogs open; empty: the current folder
+  QString ExamplesFolder;      // empty: InstalledExamplesFolder()
+};
+
+// What the person chose with OK: the system, and the step and angle texts,
+// which are the ones given unless a system file or "Подобрать шаг" changed
+// them.
+struct LSystemChoice {
+  LSystemExpansion Expansion;
+  QString Ahead;
+  QString Right;
+  bool operator==(const LSystemChoice&) const = default;
+};
+
+// The dialog. The inputs are read as the person types (ReadLSystemInput):
+// the count of commands beside them, or the first mistake in words with the
+// rule line marked, and OK and "Сохранить…" unavailable while a mistake
+// stands. The focus starts in "Аксиома"; Tab goes Аксиома, Правила, Шагов;
+// Ctrl+Return accepts from anywhere in the dialog, Escape cancels. A file
+// that cannot be read or written, or holds a mistake, is named in the error
+// box with the reason, and the inputs stay as they were.
+class LSystemDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  LSystemDialog(QWidget* parent, LSystemDialogStart start);
+
+  // Shows the dialog modally over `parent`; the choice on OK, nullopt on
+  // cancel.
+  static std::optional<LSystemChoice> Ask(QWidget* parent, LSystemDialogStart start);
+
+  // The system in the inputs with the step and angle texts, or nullopt while
+  // a mistake stands.
+  std::optional<LSystemChoice> Choice() const;
+
+  // Reads the system file at `path` into the inputs, taking its step and
+  // angle when it gives them; a failure is shown in the error box and
+  // changes nothing. Returns whether it succeeded.
+  bool OpenFrom(const QString& path);
+  // Writes the inputs with the step and angle texts as a system file at
+  // `path`, atomically; a failure is shown in the error box.
+  bool SaveTo(const QString& path);
+
+  // The folder the file dialogs open in: the last one used.
+  const QString& Folder() const { return Folder_; }
+
+  // The controls; the dialog owns them.
+  QComboBox* const Examples;  // "Образец", the shipped systems
+  QLineEdit* const Axiom;
+  QPlainTextEdit* const Rules;
+  QSpinBox* const Rounds;
+  QLabel* const Count;    // the number of commands, "4 294 967 294"
+  QLabel* const Mistake;  // the first mistake, empty while there is none
+  QLabel* const Step;     // the step text that OK hands back
+  QLabel* const Angle;    // the angle text that OK hands back
+  QPushButton* const FitButton;
+  QPushButton* const OpenButton;
+  QPushButton* const SaveButton;
+  QPushButton* const OkButton;
+
+ private:
+  void ShowSystem(const LSystemExpansion& expansion);
+  // Reads the inputs again and shows the count or the mistake.
+  void Reread();
+  void ShowStepAndAngle();
+  void ShowFailure(const QString& what, const QString& path, const QString& reason);
+
+  FitStep Fit_;
+  QString Ahead_;
+  QString Right_;
+  QString Folder_;
+};
+
+}  // namespace cherepakha
