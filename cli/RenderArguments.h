@@ -59,6 +59,7 @@ struct RenderRequest {
   std::optional<std::string> OutputPath;
   std::optional<std::string> SaveAlgoPath;  // --save-algo
   ClientSize Client = kDefaultClient;
+  bool operator==(const RenderRequest&) const = default;
 };
 
 // Either a request or, when the arguments are unusable, the one-line reason.

@@ -1,4 +1,5 @@
 #include "RenderArguments.h"
+#include "RequestArguments.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,41 @@ TEST(RenderArguments, ParsesTable) {
         parsed.UsageError ? "error: " + *parsed.UsageError : Describe(parsed.Request);
     EXPECT_EQ(got, row.Expected);
   }
+}
+
+// Every request the table parses, printed back as arguments, parses to the
+// same request.
+TEST(RenderArguments, PrintedBackParsesToTheSameRequest) {
+  for (const ParseCase& row : kParseCases) {
+    const ParsedArguments parsed = ParseRenderArguments(row.Args);
+    if (parsed.UsageError) continue;
+    const std::vector<std::string> printed = RequestArguments(parsed.Request);
+    const std::vector<std::string_view> views(printed.begin(), printed.end());
+    std::string argsShown;
+    for (const std::string_view arg : views) argsShown += QuoteArgument(arg) + " ";
+    SCOPED_TRACE("printed: " + argsShown);
+    const ParsedArguments again = ParseRenderArguments(views);
+    ASSERT_FALSE(again.UsageError) << *again.UsageError;
+    EXPECT_EQ(Describe(again.Request), Describe(parsed.Request));
+    EXPECT_TRUE(again.Request == parsed.Request);
+  }
+}
+
+TEST(RenderArguments, PrintsEachValueAsItsOwnArgument) {
+  RenderRequest request;
+  request.Actions = {TypeText{Field::Ahead, "-10"}, TypeFile{"--help"},
+                     TypeLSystem{{{"FX", {{'X', "X+YF+"}, {'=', ""}}}, 3}},
+                     PressButton{Button::Run}};
+  request.OutputPath = "=.png";
+  request.Client = {0, 7};
+  const std::vector<std::string> expected = {
+      "--ahead", "-10",     "--algo-file", "--help",   "--axiom",      "FX",
+      "--rule",  "X=X+YF+", "--rule",      "==",       "--iterations", "3",
+      "run",     "-o",      "=.png",       "--client", "0x7"};
+  EXPECT_EQ(RequestArguments(request), expected);
+  RenderRequest help;
+  help.Mode = RenderMode::Help;
+  EXPECT_EQ(RequestArguments(help), std::vector<std::string>{"--help"});
 }
 
 struct ClientCase {
