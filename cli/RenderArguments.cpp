@@ -8,12 +8,12 @@
 namespace cherepakha {
 namespace {
 
-struct ButtonWord {
+struct ButtonEntry {
   std::string_view Word;
   Button Pressed;
 };
 
-constexpr ButtonWord kButtonWords[] = {
+constexpr ButtonEntry kButtonWords[] = {
     {"forward", Button::Forward}, {"right", Button::Right}, {"loop", Button::Loop},
     {"clear", Button::Clear},     {"run", Button::Run},
 };
@@ -55,8 +55,8 @@ constexpr OptionName kOptions[] = {
     {"--version", OptionKind::Version},
 };
 
-const ButtonWord* FindButton(std::string_view word) {
-  for (const ButtonWord& entry : kButtonWords) {
+const ButtonEntry* FindButton(std::string_view word) {
+  for (const ButtonEntry& entry : kButtonWords) {
     if (entry.Word == word) return &entry;
   }
   return nullptr;
@@ -142,6 +142,20 @@ class OpenSystem {
 
 }  // namespace
 
+std::string_view ButtonWord(Button button) {
+  for (const ButtonEntry& entry : kButtonWords) {
+    if (entry.Pressed == button) return entry.Word;
+  }
+  return {};
+}
+
+std::string_view FieldOption(Field field) {
+  for (const OptionName& entry : kOptions) {
+    if (entry.Kind == OptionKind::Type && entry.Target == field) return entry.Name;
+  }
+  return {};
+}
+
 std::optional<ClientSize> ParseClientSize(std::string_view text) {
   const std::size_t cross = text.find('x');
   if (cross == std::string_view::npos) return std::nullopt;
@@ -173,7 +187,7 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
   OpenSystem system;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (const ButtonWord* button = FindButton(arg)) {
+    if (const ButtonEntry* button = FindButton(arg)) {
       request.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{button->Pressed});
       system.Close();
       continue;

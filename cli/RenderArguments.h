@@ -77,6 +77,11 @@ struct ParsedArguments {
 // next action, make one TypeLSystem action in the --axiom's place.
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args);
 
+// The word that presses `button` ("forward") and the option that types into
+// `field` ("--ahead").
+std::string_view ButtonWord(Button button);
+std::string_view FieldOption(Field field);
+
 // Reads "WxH": decimal W and H, digits only, each 0 to kMaxClientSide
 // ("553x479", "0x0"). Returns nullopt for anything else ("-1x5", "5X5", "5x").
 std::optional<ClientSize> ParseClientSize(std::string_view text);

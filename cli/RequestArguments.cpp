@@ -5,33 +5,12 @@
 namespace cherepakha {
 namespace {
 
-const char* FieldOption(Field field) {
-  switch (field) {
-    case Field::Ahead: return "--ahead";
-    case Field::Right: return "--right";
-    case Field::Loop: return "--loop";
-    case Field::Algo: return "--algo";
-  }
-  return "";
-}
-
-const char* ButtonWord(Button button) {
-  switch (button) {
-    case Button::Forward: return "forward";
-    case Button::Right: return "right";
-    case Button::Loop: return "loop";
-    case Button::Clear: return "clear";
-    case Button::Run: return "run";
-  }
-  return "";
-}
-
 // Appends one action's arguments.
 struct ActionArguments {
   std::vector<std::string>& Out;
 
   void operator()(const TypeText& typed) const {
-    Out.insert(Out.end(), {FieldOption(typed.Target), typed.Text});
+    Out.insert(Out.end(), {std::string(FieldOption(typed.Target)), typed.Text});
   }
   void operator()(const TypeFile& file) const { Out.insert(Out.end(), {"--algo-file", file.Path}); }
   void operator()(const TypeLSystem& typed) const {

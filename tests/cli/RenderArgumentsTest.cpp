@@ -10,27 +10,6 @@
 namespace cherepakha {
 namespace {
 
-const char* FieldName(Field field) {
-  switch (field) {
-    case Field::Ahead: return "ahead";
-    case Field::Right: return "right";
-    case Field::Loop: return "loop";
-    case Field::Algo: return "algo";
-  }
-  return "?";
-}
-
-const char* ButtonWord(Button button) {
-  switch (button) {
-    case Button::Forward: return "forward";
-    case Button::Right: return "right";
-    case Button::Loop: return "loop";
-    case Button::Clear: return "clear";
-    case Button::Run: return "run";
-  }
-  return "?";
-}
-
 // A request in one line, so that a table row states it whole:
 // "render 553x479 -o x.png: ahead=10 run". Texts are shown in brackets so
 // that an empty or spaced text is visible.
@@ -45,7 +24,7 @@ std::string Describe(const RenderRequest& request) {
   for (const Action& action : request.Actions) {
     text += " ";
     if (const auto* typed = std::get_if<TypeText>(&action)) {
-      text += std::string(FieldName(typed->Target)) + "=[" + typed->Text + "]";
+      text += std::string(FieldOption(typed->Target).substr(2)) + "=[" + typed->Text + "]";
     } else if (const auto* file = std::get_if<TypeFile>(&action)) {
       text += "algo-file=[" + file->Path + "]";
     } else if (const auto* system = std::get_if<TypeLSystem>(&action)) {
