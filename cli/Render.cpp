@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommandFile.h"
+#include "OutOfMemory.h"
 
 namespace cherepakha {
 namespace {
@@ -30,7 +31,10 @@ LoadedActions LoadActions(std::vector<Action> actions) {
     } else if (PressButton* press = std::get_if<PressButton>(&action)) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
     } else {
-      CommandFileText file = ReadCommandFile(std::get<TypeFile>(action).Path);
+      const std::string& path = std::get<TypeFile>(action).Path;
+      const std::string shown = path == "-" ? "standard input" : QuoteArgument(path);
+      CommandFileText file =
+          NamingOutOfMemory("cannot read " + shown, [&] { return ReadCommandFile(path); });
       if (file.Error) return {{}, std::move(file.Error)};
       loaded.Actions.push_back(TypeText{Field::Algo, std::move(file.Text)});
     }

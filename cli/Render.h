@@ -23,7 +23,7 @@ struct LoadedActions {
 
 // Reads the command files of `actions`, in order, before anything runs, so an
 // unreadable file stops the render before the form is touched. The texts are
-// moved, not copied.
+// moved, not copied. Throws OutOfMemory naming the file that did not fit.
 LoadedActions LoadActions(std::vector<Action> actions);
 
 // Runs the actions on `form` in order, as a user typing and clicking would.

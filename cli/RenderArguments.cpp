@@ -328,8 +328,9 @@ Standard output: the five status panels at the end, one per line.
 Standard error: each error report, one per line, in order. When it is a
 terminal, a run or loop that takes over a second shows its progress there
 on one line, removed when it ends.
-Exit status: 0; 1 when an error report was shown; 2 for a usage error
-(then nothing is printed on standard output and no file is written).
+Exit status: 0; 1 when an error report was shown or memory ran out; 2 for a
+usage error (then nothing is printed on standard output and no file is
+written).
 )";
 }
 
