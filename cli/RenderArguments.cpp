@@ -321,8 +321,9 @@ memory):
   cherepakha-render --ahead 1 --right 90 --axiom FX --rule X=X+YF+ \
     --rule Y=-FX-Y --iterations 15 run -o dragon.png
 
-Files are written under a temporary name in their folder and renamed into
-place when complete: an interrupted or failed render leaves PATH as it was.
+Files are written to a temporary file in their folder and renamed into
+place when complete: an interrupted, killed or failed render leaves PATH as
+it was.
 
 Standard output: the five status panels at the end, one per line.
 Standard error: each error report, one per line, in order. When it is a
