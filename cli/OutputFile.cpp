@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "Interrupts.h"
 #include "RenderArguments.h"
@@ -68,18 +70,17 @@ std::optional<std::string> OutputFile::Open() {
   }
 
   int fd = -1;
-  {
-    const InterruptsHeld held;
-    do {
-      Temporary_ = TemporaryName(Target_);
-      fd = open(Temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0) {
-      const int error = errno;
-      Temporary_.clear();
-      return Failure(error);
-    }
-    InterruptHandle_ = RemoveOnInterrupt(Temporary_);
+  if (Kind_ == Temporary::Unnamed) {
+    // Any failure here (an old kernel, a file system without O_TMPFILE, a
+    // folder that cannot be written) leaves it to the named temporary to
+    // succeed or to give the reason.
+    const std::string folder = FolderOf(Target_);
+    fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    Unnamed_ = fd >= 0;
+  }
+  if (fd < 0) {
+    fd = OpenNamed();
+    if (fd < 0) return Failure(errno);
   }
   if (!exists) {
     const mode_t mask = umask(0);
@@ -94,15 +95,59 @@ std::optional<std::string> OutputFile::Open() {
   return std::nullopt;
 }
 
+int OutputFile::OpenNamed() {
+  const InterruptsHeld held;
+  int fd = -1;
+  do {
+    Temporary_ = TemporaryName(Target_);
+    fd = open(Temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  } while (fd < 0 && errno == EEXIST);
+  if (fd < 0) {
+    const int error = errno;
+    Temporary_.clear();
+    errno = error;
+    return -1;
+  }
+  InterruptHandle_ = RemoveOnInterrupt(Temporary_);
+  return fd;
+}
+
 std::optional<std::string> OutputFile::Finish() {
   if (File_ == nullptr) return Fail("not open");
   if (std::fflush(File_) != 0) return Failure(errno);
+  const bool temporary = Unnamed_ || !Temporary_.empty();
   // Renamed before its bytes reach the disk, a file could come back empty
   // after a crash, with the old picture gone.
-  if (!Temporary_.empty() && fsync(fileno(File_)) != 0) return Failure(errno);
+  if (temporary && fsync(fileno(File_)) != 0) return Failure(errno);
+  // An unnamed file lives only while it is open.
+  if (Unnamed_ && (UnnamedHandle_ = dup(fileno(File_))) < 0) return Failure(errno);
   std::FILE* file = std::exchange(File_, nullptr);
   if (std::fclose(file) != 0) return Failure(errno);
   return std::nullopt;
+}
+
+int OutputFile::LinkUnnamed() {
+  // Linking through /proc needs no privilege; AT_EMPTY_PATH serves where
+  // /proc is not mounted but needs CAP_DAC_READ_SEARCH.
+  const std::string self = "/proc/self/fd/" + std::to_string(UnnamedHandle_);
+  int result = -1;
+  do {
+    Temporary_ = TemporaryName(Target_);
+    result = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, Temporary_.c_str(), AT_SYMLINK_FOLLOW);
+    if (result != 0 && errno == ENOENT) {
+      result = linkat(UnnamedHandle_, "", AT_FDCWD, Temporary_.c_str(), AT_EMPTY_PATH);
+    }
+  } while (result != 0 && errno == EEXIST);
+  if (result != 0) {
+    const int error = errno;
+    Temporary_.clear();
+    errno = error;
+    return -1;
+  }
+  InterruptHandle_ = RemoveOnInterrupt(Temporary_);
+  close(std::exchange(UnnamedHandle_, -1));
+  Unnamed_ = false;
+  return 0;
 }
 
 std::optional<std::string> OutputFile::Commit() {
@@ -111,9 +156,12 @@ std::optional<std::string> OutputFile::Commit() {
 }
 
 std::optional<std::string> OutputFile::Place() {
-  if (Temporary_.empty()) return std::nullopt;
-
   const InterruptsHeld held;
+  if (Unnamed_) {
+    if (UnnamedHandle_ < 0) return Fail("not finished");
+    if (LinkUnnamed() != 0) return Failure(errno);
+  }
+  if (Temporary_.empty()) return std::nullopt;
   if (std::rename(Temporary_.c_str(), Target_.c_str()) != 0) return Failure(errno);
   ForgetOnInterrupt(std::exchange(InterruptHandle_, -1));
   Temporary_.clear();
@@ -131,6 +179,8 @@ std::optional<std::string> OutputFile::Failure(int error) {
 
 void OutputFile::Discard() {
   if (File_ != nullptr) std::fclose(std::exchange(File_, nullptr));
+  if (UnnamedHandle_ >= 0) close(std::exchange(UnnamedHandle_, -1));
+  Unnamed_ = false;
   if (Temporary_.empty()) return;
   const InterruptsHeld held;
   unlink(Temporary_.c_str());

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommandFile.h"
+#include "OutOfMemory.h"
 #include "SystemFile.h"
 
 namespace cherepakha {
@@ -32,20 +33,22 @@ LoadedActions LoadActions(std::vector<Action> actions) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
     } else if (TypeSystemFile* systemFile = std::get_if<TypeSystemFile>(&action)) {
       const std::string& path = systemFile->Path;
-      CommandFileText bytes = ReadCommandFile(path);
+      const std::string shown = path == "-" ? "standard input" : QuoteArgument(path);
+      CommandFileText bytes =
+          NamingOutOfMemory("cannot read " + shown, [&] { return ReadCommandFile(path); });
       if (bytes.Error) return {{}, std::move(bytes.Error)};
       SystemFileRead read = ReadSystemFile(bytes.Text);
-      if (read.Error) {
-        const std::string shown = path == "-" ? std::string("standard input") : QuoteArgument(path);
-        return {{}, shown + ": " + *read.Error};
-      }
+      if (read.Error) return {{}, shown + ": " + *read.Error};
       // The fields are independent, so typing the system before the step and
       // angle does what the file's own order would.
       loaded.Actions.push_back(TypeLSystem{std::move(read.File.Expansion)});
       if (read.File.Ahead) loaded.Actions.push_back(TypeText{Field::Ahead, std::move(*read.File.Ahead)});
       if (read.File.Right) loaded.Actions.push_back(TypeText{Field::Right, std::move(*read.File.Right)});
     } else {
-      CommandFileText file = ReadCommandFile(std::get<TypeFile>(action).Path);
+      const std::string& path = std::get<TypeFile>(action).Path;
+      const std::string shown = path == "-" ? "standard input" : QuoteArgument(path);
+      CommandFileText file =
+          NamingOutOfMemory("cannot read " + shown, [&] { return ReadCommandFile(path); });
       if (file.Error) return {{}, std::move(file.Error)};
       loaded.Actions.push_back(TypeText{Field::Algo, std::move(file.Text)});
     }

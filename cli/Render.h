@@ -26,7 +26,7 @@ struct LoadedActions {
 // touched: "cannot read 'x': …", or a system file's mistake after its name,
 // "'x.lsys': Строка 2: нужно «символ=замена»". A system file becomes the
 // typing of its system, then of its step and angle texts. The texts are
-// moved, not copied.
+// moved, not copied. Throws OutOfMemory naming the file that did not fit.
 LoadedActions LoadActions(std::vector<Action> actions);
 
 // Whether the command field holds an L-system once `actions` have run on a

@@ -11,12 +11,12 @@
 namespace cherepakha {
 namespace {
 
-struct ButtonWord {
+struct ButtonEntry {
   std::string_view Word;
   Button Pressed;
 };
 
-constexpr ButtonWord kButtonWords[] = {
+constexpr ButtonEntry kButtonWords[] = {
     {"forward", Button::Forward}, {"right", Button::Right}, {"loop", Button::Loop},
     {"clear", Button::Clear},     {"run", Button::Run},
 };
@@ -62,8 +62,8 @@ constexpr OptionName kOptions[] = {
     {"--version", OptionKind::Version},
 };
 
-const ButtonWord* FindButton(std::string_view word) {
-  for (const ButtonWord& entry : kButtonWords) {
+const ButtonEntry* FindButton(std::string_view word) {
+  for (const ButtonEntry& entry : kButtonWords) {
     if (entry.Word == word) return &entry;
   }
   return nullptr;
@@ -137,6 +137,20 @@ class OpenSystem {
 
 }  // namespace
 
+std::string_view ButtonWord(Button button) {
+  for (const ButtonEntry& entry : kButtonWords) {
+    if (entry.Pressed == button) return entry.Word;
+  }
+  return {};
+}
+
+std::string_view FieldOption(Field field) {
+  for (const OptionName& entry : kOptions) {
+    if (entry.Kind == OptionKind::Type && entry.Target == field) return entry.Name;
+  }
+  return {};
+}
+
 std::optional<ClientSize> ParseClientSize(std::string_view text) {
   const std::size_t cross = text.find('x');
   if (cross == std::string_view::npos) return std::nullopt;
@@ -168,7 +182,7 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
   OpenSystem system;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (const ButtonWord* button = FindButton(arg)) {
+    if (const ButtonEntry* button = FindButton(arg)) {
       request.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{button->Pressed});
       system.Close();
       continue;
@@ -328,15 +342,17 @@ lines are skipped, a CR before the LF is dropped:
 'axiom' once; 'rule' any number of times, a later rule for a symbol
 winning; 'iterations' (0 when absent), 'ahead' and 'right' at most once.
 
-Files are written under a temporary name in their folder and renamed into
-place when complete: an interrupted or failed render leaves PATH as it was.
+Files are written to a temporary file in their folder and renamed into
+place when complete: an interrupted, killed or failed render leaves PATH as
+it was.
 
 Standard output: the five status panels at the end, one per line.
 Standard error: each error report, one per line, in order. When it is a
 terminal, a run or loop that takes over a second shows its progress there
 on one line, removed when it ends.
-Exit status: 0; 1 when an error report was shown; 2 for a usage error
-(then nothing is printed on standard output and no file is written).
+Exit status: 0; 1 when an error report was shown or memory ran out; 2 for a
+usage error (then nothing is printed on standard output and no file is
+written).
 )";
 }
 

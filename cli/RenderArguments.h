@@ -68,6 +68,7 @@ struct RenderRequest {
   std::optional<std::string> SaveAlgoPath;     // --save-algo
   std::optional<std::string> SaveLSystemPath;  // --save-lsystem
   ClientSize Client = kDefaultClient;
+  bool operator==(const RenderRequest&) const = default;
 };
 
 // Either a request or, when the arguments are unusable, the one-line reason.
@@ -84,6 +85,11 @@ struct ParsedArguments {
 // replaces an earlier one. An --axiom and the --rule and --iterations options after it, up to the
 // next action, make one TypeLSystem action in the --axiom's place.
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args);
+
+// The word that presses `button` ("forward") and the option that types into
+// `field` ("--ahead").
+std::string_view ButtonWord(Button button);
+std::string_view FieldOption(Field field);
 
 // Reads "WxH": decimal W and H, digits only, each 0 to kMaxClientSide
 // ("553x479", "0x0"). Returns nullopt for anything else ("-1x5", "5X5", "5x").

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "CommandFile.h"
 #include "Form.h"
+#include "OutOfMemory.h"
 #include "OutputFile.h"
 #include "PngFile.h"
 #include "ProgressLine.h"
@@ -33,21 +36,8 @@ void PrintLine(std::FILE* stream, const std::string& text) {
   std::fputc('\n', stream);
 }
 
-}  // namespace
-
-int RenderMain(std::span<const std::string_view> args) {
-  ParsedArguments parsed = ParseRenderArguments(args);
-  if (parsed.UsageError) return UsageError(*parsed.UsageError);
-  RenderRequest& request = parsed.Request;
-  if (request.Mode == RenderMode::Help) {
-    std::fputs(UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (request.Mode == RenderMode::Version) {
-    PrintLine(stdout, VersionText());
-    return 0;
-  }
-
+// Renders a parsed request: everything RenderMain does after the parsing.
+int Render(RenderRequest& request) {
   LoadedActions loaded = LoadActions(std::move(request.Actions));
   if (loaded.Error) return UsageError(*loaded.Error);
   if (request.SaveLSystemPath && !EndsWithLSystem(loaded.Actions)) {
@@ -72,7 +62,8 @@ int RenderMain(std::span<const std::string_view> args) {
 
   // The form holds the saved-state stack and the surface; it lives on the heap
   // rather than the stack.
-  auto form = std::make_unique<Form>(request.Client);
+  auto form = NamingOutOfMemory("cannot make the drawing surface",
+                                [&] { return std::make_unique<Form>(request.Client); });
   std::optional<ProgressLine> progress;
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   const std::vector<std::string> reports =
@@ -81,12 +72,16 @@ int RenderMain(std::span<const std::string_view> args) {
   // All files are written in full before either replaces what was at its
   // path, so a failure replaces nothing.
   if (image) {
-    if (std::optional<std::string> error = image->Finish(form->Canvas())) return UsageError(*error);
+    const std::optional<std::string> error =
+        NamingOutOfMemory("cannot write " + QuoteArgument(*request.OutputPath),
+                          [&] { return image->Finish(form->Canvas()); });
+    if (error) return UsageError(*error);
   }
   if (savedAlgo) {
-    if (std::optional<std::string> error = SaveCommandField(*form, *savedAlgo)) {
-      return UsageError(*error);
-    }
+    const std::optional<std::string> error =
+        NamingOutOfMemory("cannot write " + QuoteArgument(*request.SaveAlgoPath),
+                          [&] { return SaveCommandField(*form, *savedAlgo); });
+    if (error) return UsageError(*error);
   }
   if (savedSystem) {
     if (std::optional<std::string> error = SaveLSystem(*form, *savedSystem)) {
@@ -108,6 +103,33 @@ int RenderMain(std::span<const std::string_view> args) {
     return UsageError("cannot write standard output");
   }
   return reports.empty() ? 0 : kExitReported;
+}
+
+}  // namespace
+
+int RenderMain(std::span<const std::string_view> args) {
+  // Memory running out is reported as the renderer's other failures are; the
+  // files being written are discarded on the way out, so every path stays as
+  // it was.
+  try {
+    ParsedArguments parsed = ParseRenderArguments(args);
+    if (parsed.UsageError) return UsageError(*parsed.UsageError);
+    RenderRequest& request = parsed.Request;
+    if (request.Mode == RenderMode::Help) {
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    }
+    if (request.Mode == RenderMode::Version) {
+      PrintLine(stdout, VersionText());
+      return 0;
+    }
+    return Render(request);
+  } catch (const OutOfMemory& failure) {
+    std::fprintf(stderr, "cherepakha-render: %s: %s\n", failure.what(), std::strerror(ENOMEM));
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "cherepakha-render: out of memory\n");
+  }
+  return kExitReported;
 }
 
 }  // namespace cherepakha

@@ -17,6 +17,7 @@ inline constexpr int kMaxSavedStates = 1000;
 struct ClientSize {
   int64_t Width = 0;
   int64_t Height = 0;
+  bool operator==(const ClientSize&) const = default;
 };
 
 // The turtle: its state, the saved-state stack, the surface it draws on and

@@ -17,11 +17,17 @@ constexpr cherepakha::ClientSize kDesignedClient{553, 479};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cherepakha;
-  // One form for the whole session: a fresh surface costs more than a run.
+  // One form for the whole session, set back to start-up for each input:
+  // the fields empty, the turtle and the status bar as new. It is reset
+  // with no client to outline, because painting the whole surface white
+  // under coverage instrumentation cost more than all the rest; no check
+  // here reads the pixels, and nothing the form does depends on them.
   static Form form(kDesignedClient);
   form.Fields = {};
-  form.SetClientSize(kDesignedClient);
+  form.AlgoExpansion.reset();
+  form.SetClientSize({0, 0});
   form.FormCreate();
+  form.SetClientSize(kDesignedClient);
   size_t at = 0;
   while (at < size) {
     const uint8_t op = data[at++];
@@ -56,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Turtle& turtle = form.Engine();
     if (turtle.SavedCount() < 0 || turtle.SavedCount() > kMaxSavedStates) std::abort();
-    const PanelTexts panels = form.Panels();
-    if (panels[0].rfind("X=", 0) != 0 || panels[2].rfind("D=", 0) != 0) std::abort();
   }
+  // The panels are formatted once per input: formatting them after every
+  // step took a fifth of the time, and each step rewrites them whole anyway.
+  const PanelTexts panels = form.Panels();
+  if (panels[0].rfind("X=", 0) != 0 || panels[2].rfind("D=", 0) != 0) std::abort();
   return 0;
 }

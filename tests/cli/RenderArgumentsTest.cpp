@@ -1,4 +1,5 @@
 #include "RenderArguments.h"
+#include "RequestArguments.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +9,6 @@
 
 namespace cherepakha {
 namespace {
-
-const char* FieldName(Field field) {
-  switch (field) {
-    case Field::Ahead: return "ahead";
-    case Field::Right: return "right";
-    case Field::Loop: return "loop";
-    case Field::Algo: return "algo";
-  }
-  return "?";
-}
-
-const char* ButtonWord(Button button) {
-  switch (button) {
-    case Button::Forward: return "forward";
-    case Button::Right: return "right";
-    case Button::Loop: return "loop";
-    case Button::Clear: return "clear";
-    case Button::Run: return "run";
-  }
-  return "?";
-}
 
 // A request in one line, so that a table row states it whole:
 // "render 553x479 -o x.png: ahead=10 run". Texts are shown in brackets so
@@ -45,7 +25,7 @@ std::string Describe(const RenderRequest& request) {
   for (const Action& action : request.Actions) {
     text += " ";
     if (const auto* typed = std::get_if<TypeText>(&action)) {
-      text += std::string(FieldName(typed->Target)) + "=[" + typed->Text + "]";
+      text += std::string(FieldOption(typed->Target).substr(2)) + "=[" + typed->Text + "]";
     } else if (const auto* file = std::get_if<TypeFile>(&action)) {
       text += "algo-file=[" + file->Path + "]";
     } else if (const auto* systemFile = std::get_if<TypeSystemFile>(&action)) {
@@ -191,6 +171,41 @@ TEST(RenderArguments, ParsesTable) {
         parsed.UsageError ? "error: " + *parsed.UsageError : Describe(parsed.Request);
     EXPECT_EQ(got, row.Expected);
   }
+}
+
+// Every request the table parses, printed back as arguments, parses to the
+// same request.
+TEST(RenderArguments, PrintedBackParsesToTheSameRequest) {
+  for (const ParseCase& row : kParseCases) {
+    const ParsedArguments parsed = ParseRenderArguments(row.Args);
+    if (parsed.UsageError) continue;
+    const std::vector<std::string> printed = RequestArguments(parsed.Request);
+    const std::vector<std::string_view> views(printed.begin(), printed.end());
+    std::string argsShown;
+    for (const std::string_view arg : views) argsShown += QuoteArgument(arg) + " ";
+    SCOPED_TRACE("printed: " + argsShown);
+    const ParsedArguments again = ParseRenderArguments(views);
+    ASSERT_FALSE(again.UsageError) << *again.UsageError;
+    EXPECT_EQ(Describe(again.Request), Describe(parsed.Request));
+    EXPECT_TRUE(again.Request == parsed.Request);
+  }
+}
+
+TEST(RenderArguments, PrintsEachValueAsItsOwnArgument) {
+  RenderRequest request;
+  request.Actions = {TypeText{Field::Ahead, "-10"}, TypeFile{"--help"},
+                     TypeLSystem{{{"FX", {{'X', "X+YF+"}, {'=', ""}}}, 3}},
+                     PressButton{Button::Run}};
+  request.OutputPath = "=.png";
+  request.Client = {0, 7};
+  const std::vector<std::string> expected = {
+      "--ahead", "-10",     "--algo-file", "--help",   "--axiom",      "FX",
+      "--rule",  "X=X+YF+", "--rule",      "==",       "--iterations", "3",
+      "run",     "-o",      "=.png",       "--client", "0x7"};
+  EXPECT_EQ(RequestArguments(request), expected);
+  RenderRequest help;
+  help.Mode = RenderMode::Help;
+  EXPECT_EQ(RequestArguments(help), std::vector<std::string>{"--help"});
 }
 
 struct ClientCase {

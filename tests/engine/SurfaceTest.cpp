@@ -35,6 +35,48 @@ TEST(SurfaceTest, RectangleLargerThanTheSurfaceLeavesOnlyTopAndLeft) {
   EXPECT_EQ(Ascii(surface, 397, 397, 400, 400), "\n...\n...\n...\n");
 }
 
+// Every pixel of a rectangle against the rule stated pixel by pixel, on a
+// surface striped beforehand so that a pixel left unpainted shows; rows are
+// painted once and copied, so the rows after the first inner one matter.
+TEST(SurfaceTest, RectanglePaintsEachPixelByTheRule) {
+  const struct {
+    int64_t Left, Top, Right, Bottom;
+  } rows[] = {
+      {3, 2, 9, 7},          // several inner rows
+      {1, 1, 4, 3},          // one inner row
+      {2, 2, 6, 4},          // no inner row: top and bottom only
+      {5, 5, 6, 9},          // one column
+      {-3, -2, 4, 5},        // left and top outside: their outline is not seen
+      {390, 396, 410, 420},  // right and bottom outside
+      {-5, 398, 405, 2000},  // wider than the surface
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << row.Left << "," << row.Top << "," << row.Right << "," << row.Bottom);
+    Surface surface;
+    for (int64_t y = 0; y < kSurfaceSize; y += 2) {
+      surface.MoveTo({0, y});
+      surface.LineTo({kSurfaceSize, y});
+    }
+    const Surface before = surface;
+    surface.SetBrushColor(kWhite);
+    surface.Rectangle(row.Left, row.Top, row.Right, row.Bottom);
+    int wrong = 0;
+    for (int y = 0; y < kSurfaceSize; ++y) {
+      for (int x = 0; x < kSurfaceSize; ++x) {
+        const bool inside = x >= row.Left && x < row.Right && y >= row.Top && y < row.Bottom;
+        const bool edge =
+            x == row.Left || x == row.Right - 1 || y == row.Top || y == row.Bottom - 1;
+        const Pixel expected = !inside ? before.At(x, y) : edge ? kBlack : kWhite;
+        if (surface.At(x, y) != expected && ++wrong <= 3) {
+          ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(SurfaceTest, EmptyOrInvertedRectanglePaintsNothing) {
   Surface surface;
   surface.Rectangle(0, 0, 0, 0);

@@ -1,0 +1,52 @@
+#include "RequestArguments.h"
+
+#include <variant>
+
+namespace cherepakha {
+namespace {
+
+// Appends one action's arguments.
+struct ActionArguments {
+  std::vector<std::string>& Out;
+
+  void operator()(const TypeText& typed) const {
+    Out.insert(Out.end(), {std::string(FieldOption(typed.Target)), typed.Text});
+  }
+  void operator()(const TypeFile& file) const { Out.insert(Out.end(), {"--algo-file", file.Path}); }
+  void operator()(const TypeSystemFile& file) const {
+    Out.insert(Out.end(), {"--lsystem", file.Path});
+  }
+  void operator()(const TypeLSystem& typed) const {
+    const LSystemExpansion& expansion = typed.Expansion;
+    Out.insert(Out.end(), {"--axiom", expansion.System.Axiom});
+    for (const LSystemRule& rule : expansion.System.Rules) {
+      Out.insert(Out.end(), {"--rule", rule.Symbol + ("=" + rule.Replacement)});
+    }
+    Out.insert(Out.end(), {"--iterations", std::to_string(expansion.Iterations)});
+  }
+  void operator()(const PressButton& press) const { Out.emplace_back(ButtonWord(press.Pressed)); }
+};
+
+}  // namespace
+
+std::vector<std::string> RequestArguments(const RenderRequest& request) {
+  switch (request.Mode) {
+    case RenderMode::Help: return {"--help"};
+    case RenderMode::Version: return {"--version"};
+    case RenderMode::Render: break;
+  }
+  std::vector<std::string> arguments;
+  for (const Action& action : request.Actions) std::visit(ActionArguments{arguments}, action);
+  if (request.OutputPath) arguments.insert(arguments.end(), {"-o", *request.OutputPath});
+  if (request.SaveAlgoPath)
+    arguments.insert(arguments.end(), {"--save-algo", *request.SaveAlgoPath});
+  if (request.SaveLSystemPath)
+    arguments.insert(arguments.end(), {"--save-lsystem", *request.SaveLSystemPath});
+  if (request.Client != kDefaultClient) {
+    arguments.insert(arguments.end(), {"--client", std::to_string(request.Client.Width) + "x" +
+                                                       std::to_string(request.Client.Height)});
+  }
+  return arguments;
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,20 @@
+#pragma once
+
+// A request written back as the command line that asks for it, so that a
+// request can be passed on, logged or checked against its parse.
+
+#include <string>
+#include <vector>
+
+#include "RenderArguments.h"
+
+namespace cherepakha {
+
+// Arguments (after the program name) that ParseRenderArguments reads back as
+// `request`: the actions in order, each value as a separate argument so that
+// any bytes pass ("--ahead", "-10"), then -o, --save-algo and a --client
+// other than the default. An L-system is written as its --axiom, its rules
+// and always its --iterations.
+std::vector<std::string> RequestArguments(const RenderRequest& request);
+
+}  // namespace cherepakha
