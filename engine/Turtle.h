@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "Extended.h"
@@ -41,6 +43,22 @@ class Turtle {
   // saved-state stack and refreshes the status line.
   void Reset(ClientSize client);
 
+  // Refreshes panels 0-3 from the state and empties the activity panel.
+  void WriteStatusBar() { Status_.Refresh(State_); }
+
+ private:
+  enum class Fault : uint8_t { None, Overflow, Invalid, StackFull };
+
+  // Throws the error for `fault`, which is not None.
+  [[noreturn]] static void ThrowFault(Fault fault);
+
+ public:
+  // Which tests a move makes: every one, or none where a stretch of commands
+  // has been bounded beforehand so that no store can overflow and no
+  // rounding leave the 64-bit range (the stack-full test stays: it costs a
+  // comparison and depends on the string, not on sizes).
+  enum class Checks : uint8_t { Every, None };
+
   // The four moves, as a command string runs them, on a working copy of what
   // they change: the state, the status line, the surface's current point and
   // the number of saved states. A loop over millions of commands keeps the
@@ -52,25 +70,37 @@ class Turtle {
   // where the method throws, the move records the error and returns false;
   // the caller must then stop. Nothing is thrown inside the loop, so the
   // compiler need not keep the copy in memory for an exception handler.
+  // With Checks::None a move cannot fail but on a full stack, and computes
+  // exactly what the checked move computes.
+  template <Checks kChecks>
   class Moves {
    public:
-    explicit Moves(Turtle& turtle)
+    // `savedReach` bounds |X|, |Y| and |D| of every state saved so far and,
+    // with Checks::None, of every state the moves will reach.
+    Moves(Turtle& turtle, double savedReach)
         : Turtle_(turtle),
           State_(turtle.State_),
           Status_(turtle.Status_),
           At_(turtle.Surface_.CurrentPoint()),
-          SavedCount_(turtle.SavedCount_) {}
+          SavedCount_(turtle.SavedCount_),
+          SavedReach_(savedReach) {}
 
     bool GoAhead(double step) {
       Status_.SetActivity(Activity::GoingForward);
       const Direction& direction = Turtle_.Headings_.Of(State_.D);
-      if (!TryStoreDouble(State_.X + direction.Cos * step, State_.X) ||
-          !TryStoreDouble(State_.Y + direction.Sin * step, State_.Y)) [[unlikely]] {
-        return Fail(Fault::Overflow);
-      }
       PixelPoint to;
-      if (!TryPixelOf(State_.X, State_.Y, to)) [[unlikely]] {
-        return Fail(Fault::Invalid);
+      if constexpr (kChecks == Checks::None) {
+        State_.X = static_cast<double>(State_.X + direction.Cos * step);
+        State_.Y = static_cast<double>(State_.Y + direction.Sin * step);
+        to = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
+      } else {
+        if (!TryStoreDouble(State_.X + direction.Cos * step, State_.X) ||
+            !TryStoreDouble(State_.Y + direction.Sin * step, State_.Y)) [[unlikely]] {
+          return Fail(Fault::Overflow);
+        }
+        if (!TryPixelOf(State_.X, State_.Y, to)) [[unlikely]] {
+          return Fail(Fault::Invalid);
+        }
       }
       Turtle_.Surface_.DrawLine(At_, to);
       At_ = to;
@@ -80,7 +110,9 @@ class Turtle {
 
     bool TurnRight(double angle) {
       Status_.SetActivity(Activity::TurningRight);
-      if (!TryStoreDouble(Extended(State_.D) - angle, State_.D)) [[unlikely]] {
+      if constexpr (kChecks == Checks::None) {
+        State_.D = static_cast<double>(Extended(State_.D) - angle);
+      } else if (!TryStoreDouble(Extended(State_.D) - angle, State_.D)) [[unlikely]] {
         return Fail(Fault::Overflow);
       }
       Status_.Refresh(State_);
@@ -94,6 +126,10 @@ class Turtle {
       }
       Turtle_.SavedStates_[SavedCount_] = State_;
       ++SavedCount_;
+      if constexpr (kChecks == Checks::Every) {
+        SavedReach_ = std::max({SavedReach_, std::fabs(State_.X), std::fabs(State_.Y),
+                                std::fabs(State_.D)});
+      }
       return true;
     }
 
@@ -102,7 +138,9 @@ class Turtle {
       if (SavedCount_ == 0) return true;
       --SavedCount_;
       State_ = Turtle_.SavedStates_[SavedCount_];
-      if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
+      if constexpr (kChecks == Checks::None) {
+        At_ = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
+      } else if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
         return Fail(Fault::Invalid);
       }
       return true;
@@ -116,17 +154,13 @@ class Turtle {
       Turtle_.Status_ = Status_;
       Turtle_.Surface_.MoveTo(At_);
       Turtle_.SavedCount_ = SavedCount_;
+      Turtle_.SavedReach_ = SavedCount_ == 0 ? 0 : SavedReach_;
       if (Fault_ != Fault::None) [[unlikely]] {
-        Throw(Fault_);
+        ThrowFault(Fault_);
       }
     }
 
    private:
-    enum class Fault : uint8_t { None, Overflow, Invalid, StackFull };
-
-    // Throws the error for `fault`, which is not None.
-    [[noreturn]] static void Throw(Fault fault);
-
     bool Fail(Fault fault) {
       Fault_ = fault;
       return false;
@@ -137,6 +171,7 @@ class Turtle {
     StatusLine Status_;
     PixelPoint At_;
     int32_t SavedCount_;
+    double SavedReach_;
     Fault Fault_ = Fault::None;
   };
 
@@ -145,35 +180,58 @@ class Turtle {
   // error that stopped them, if any.
   template <typename Commands>
   void Batch(Commands&& commands) {
-    Moves moves(*this);
+    Moves<Checks::Every> moves(*this, SavedReach_);
     commands(moves);
     moves.Finish();
   }
 
+  // Batch for a stretch of at most `count` commands that walk `step` and turn
+  // by `angle`: calls commands(moves) with moves of Checks::None when nothing
+  // can fail in the stretch, of Checks::Every otherwise, so `commands` must
+  // take either. Every command changes |X|, |Y| or |D| by at most |step| or
+  // |angle| (plus a rounding), and a restore brings back a saved state,
+  // which SavedReach_ bounds; below kFreeReach no double overflows and every
+  // pixel lies well inside the 64-bit range.
+  template <typename Commands>
+  void Stretch(uint64_t count, double step, double angle, Commands&& commands) {
+    const double reach =
+        std::max({std::fabs(State_.X), std::fabs(State_.Y), std::fabs(State_.D), SavedReach_}) +
+        static_cast<double>(count) * std::max(std::fabs(step), std::fabs(angle));
+    if (reach <= kFreeReach) {
+      Moves<Checks::None> moves(*this, reach);
+      commands(moves);
+      moves.Finish();
+    } else {
+      Batch(commands);
+    }
+  }
+
   // Walks `step` pixels along the heading and draws the line there.
   void GoAhead(double step) {
-    Batch([step](Moves& moves) { moves.GoAhead(step); });
+    Batch([step](auto& moves) { moves.GoAhead(step); });
   }
   // Turns clockwise on screen by `angle` degrees; a negative angle turns left.
   void TurnRight(double angle) {
-    Batch([angle](Moves& moves) { moves.TurnRight(angle); });
+    Batch([angle](auto& moves) { moves.TurnRight(angle); });
   }
   // Pushes the whole state. Throws StackFullError when all slots are taken;
   // the activity text is set either way.
   void Save() {
-    Batch([](Moves& moves) { moves.Save(); });
+    Batch([](auto& moves) { moves.Save(); });
   }
   // Pops the top state and moves the surface's current point there without
   // drawing. With nothing saved it only sets the activity text.
   void Restore() {
-    Batch([](Moves& moves) { moves.Restore(); });
+    Batch([](auto& moves) { moves.Restore(); });
   }
-
-  // Refreshes panels 0-3 from the state and empties the activity panel.
-  void WriteStatusBar() { Status_.Refresh(State_); }
 
  private:
   static constexpr Extended kOrigin = kSurfaceSize / 2;
+
+  // The reach below which a stretch runs without tests: 2^60, a factor of
+  // eight below the 64-bit pixel range, which covers the roundings of a
+  // stretch's stores many times over.
+  static constexpr double kFreeReach = 0x1p60;
 
   // The pixel of a position into `pixel`; false, leaving it alone, when the
   // position lies outside the 64-bit range. The row is rounded first; both
@@ -190,6 +248,8 @@ class Turtle {
   TTurtleState State_;
   std::array<TTurtleState, kMaxSavedStates> SavedStates_{};
   int32_t SavedCount_ = 0;
+  // At least |X|, |Y| and |D| of every saved state; 0 with none saved.
+  double SavedReach_ = 0;
   Surface Surface_;
   StatusLine Status_;
 
