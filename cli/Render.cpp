@@ -30,9 +30,13 @@ LoadedActions LoadActions(std::vector<Action> actions) {
     } else if (PressButton* press = std::get_if<PressButton>(&action)) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
     } else {
-      CommandFileText file = ReadCommandFile(std::get<TypeFile>(action).Path);
-      if (file.Error) return {{}, std::move(file.Error)};
-      loaded.Actions.push_back(TypeText{Field::Algo, std::move(file.Text)});
+      OpenedCommandFile file = OpenCommandFile(std::get<TypeFile>(action).Path);
+      if (file.Source) {
+        loaded.Actions.push_back(TypeSource{std::move(file.Source)});
+        continue;
+      }
+      if (file.Read.Error) return {{}, std::move(file.Read.Error)};
+      loaded.Actions.push_back(TypeText{Field::Algo, std::move(file.Read.Text)});
     }
   }
   return loaded;
@@ -43,17 +47,30 @@ std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
   std::vector<std::string> reports;
   for (FormAction& action : actions) {
     if (TypeText* typed = std::get_if<TypeText>(&action)) {
-      if (typed->Target == Field::Algo) form.AlgoExpansion.reset();
+      if (typed->Target == Field::Algo) {
+        form.AlgoExpansion.reset();
+        form.AlgoSource.reset();
+      }
       FieldText(form.Fields, typed->Target) = std::move(typed->Text);
     } else if (TypeLSystem* system = std::get_if<TypeLSystem>(&action)) {
       // The field's old text goes now rather than sitting beside the walk.
       std::string().swap(form.Fields.Algo);
+      form.AlgoSource.reset();
       form.AlgoExpansion = std::move(system->Expansion);
+    } else if (TypeSource* source = std::get_if<TypeSource>(&action)) {
+      std::string().swap(form.Fields.Algo);
+      form.AlgoExpansion.reset();
+      form.AlgoSource = std::move(source->Source);
     } else {
+      const Button pressed = std::get<PressButton>(action).Pressed;
       if (progress != nullptr) progress->Start();
-      std::optional<std::string> report =
-          form.Press(std::get<PressButton>(action).Pressed, progress);
+      std::optional<std::string> report = form.Press(pressed, progress);
       if (progress != nullptr) progress->Finish();
+      if (pressed == Button::Run && form.AlgoSource) {
+        if (std::optional<std::string> failure = form.AlgoSource->Failure()) {
+          throw CommandFileFailure(*failure);
+        }
+      }
       if (report) reports.push_back(std::move(*report));
     }
   }
