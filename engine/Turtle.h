@@ -104,7 +104,7 @@ class Turtle {
       }
       Turtle_.Surface_.DrawLine(At_, to);
       At_ = to;
-      Status_.Refresh(State_);
+      Refresh();
       return true;
     }
 
@@ -115,7 +115,7 @@ class Turtle {
       } else if (!TryStoreDouble(Extended(State_.D) - angle, State_.D)) [[unlikely]] {
         return Fail(Fault::Overflow);
       }
-      Status_.Refresh(State_);
+      Refresh();
       return true;
     }
 
@@ -137,6 +137,11 @@ class Turtle {
       Status_.SetActivity(Activity::Restoring);
       if (SavedCount_ == 0) return true;
       --SavedCount_;
+      if constexpr (kChecks == Checks::None) {
+        // The panels go on showing the state this restore leaves.
+        if (Shown_) ShowState();
+        Shown_ = false;
+      }
       State_ = Turtle_.SavedStates_[SavedCount_];
       if constexpr (kChecks == Checks::None) {
         At_ = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
@@ -149,7 +154,8 @@ class Turtle {
     // Makes the turtle what the moves so far have made it, then throws the
     // error a move recorded, if any. Defined here, as an out-of-line call
     // taking the copy's address would keep it in memory all along.
-    void Finish() const {
+    void Finish() {
+      if (kChecks == Checks::None && Shown_) ShowState();
       Turtle_.State_ = State_;
       Turtle_.Status_ = Status_;
       Turtle_.Surface_.MoveTo(At_);
@@ -166,12 +172,34 @@ class Turtle {
       return false;
     }
 
+    // Refreshes the status line. Without tests, a stretch notes only that
+    // the panels show the state, and copies it when that is about to change
+    // without a refresh (a restore) or at the end, so that a move does not
+    // store X, Y and D twice.
+    void Refresh() {
+      if constexpr (kChecks == Checks::None) {
+        Shown_ = true;
+        Status_.SetActivity(Activity::None);
+      } else {
+        Status_.Refresh(State_);
+      }
+    }
+
+    // Copies the state into the panels, leaving the activity as it stands.
+    void ShowState() {
+      const Activity activity = Status_.CurrentActivity();
+      Status_.Refresh(State_);
+      Status_.SetActivity(activity);
+    }
+
     Turtle& Turtle_;
     TTurtleState State_;
     StatusLine Status_;
     PixelPoint At_;
     int32_t SavedCount_;
     double SavedReach_;
+    // Whether the panels are to show the state as it stands now.
+    bool Shown_ = false;
     Fault Fault_ = Fault::None;
   };
 

@@ -194,6 +194,26 @@ TEST_F(CommandRunTest, StretchesFarFromTheLimitsEndAsCheckedCommandsDo) {
   }
 }
 
+TEST_F(CommandRunTest, PanelsAfterAStretchShowWhatTheLastRefreshShowed) {
+  // A stretch without tests copies the state into the panels only when it
+  // ends or a restore is about to change the state; each row ends the run
+  // at another point between a refresh and a restore.
+  const char* const rows[] = {
+      "F[", "F[+F]", "[F]", "[F+]]", "[]", "F[F]F", "[F[+]-]", "F+F[[F]", "", "+",
+  };
+  for (const char* row : rows) {
+    Turtle whole;
+    Turtle oneByOne;
+    whole.Reset({553, 479});
+    oneByOne.Reset({553, 479});
+    EXPECT_EQ(RunWhole(whole, row, 7, 30), "") << row;
+    EXPECT_EQ(RunOneByOne(oneByOne, row, 7, 30), "") << row;
+    const PanelTexts panels = whole.Status().Panels();
+    EXPECT_TRUE(SameTurtle(whole, oneByOne)) << row << ": " << panels[0] << " " << panels[1]
+                                             << " " << panels[2] << " " << panels[4];
+  }
+}
+
 TEST_F(CommandRunTest, CancelLeavesExactlyTheStateOfTheStringCutThere) {
   std::string commands;
   for (int i = 0; i < 3000; ++i) commands += "F+F-[F+F]F";
