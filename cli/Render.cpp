@@ -32,7 +32,8 @@ LoadedActions LoadActions(std::vector<Action> actions) {
     } else {
       OpenedCommandFile file = OpenCommandFile(std::get<TypeFile>(action).Path);
       if (file.Source) {
-        loaded.Actions.push_back(TypeSource{std::move(file.Source)});
+        loaded.Actions.emplace_back(std::in_place_type<TypeSource>,
+                                    TypeSource{std::move(file.Source)});
         continue;
       }
       if (file.Read.Error) return {{}, std::move(file.Read.Error)};
