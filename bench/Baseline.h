@@ -21,6 +21,11 @@ struct BaselineResult {
   const char* Stop = nullptr;  // why the run stopped before the end, or null
 };
 
+// Frozen as they stood on 2026-12-16, "today's" baseline and floor: the
+// reference every later engine is timed against, so that a ratio in the
+// README keeps its meaning. Change neither; write a new yardstick beside them
+// instead.
+//
 // The least work an exact interpreter of a command string can do, written
 // plainly as the yardstick the engine is timed against: on a surface
 // `pixels` just reset, it draws what the engine draws and ends where the

@@ -22,7 +22,9 @@
 //
 // The "Paired" benchmarks run the engine, both baselines and the watched run
 // one after another in each iteration and report the medians of their
-// ratios; the targets are judged on those.
+// ratios; the targets are judged on those. Both baselines are frozen as
+// today's (Baseline.h), so the summary names them "today's exact" and
+// "today's floor".
 //
 // Every benchmark checks its result after the timed loop against figures
 // computed by an independent run, and fails with SkipWithError when they
@@ -525,6 +527,10 @@ double TargetRatio(std::string_view drawing) {
 // The watched run's time may lie this far above the plain run's.
 constexpr double kWatchedTarget = 1.02;
 
+// The engine's time may lie this far above today's floor: exact at the price
+// of unchecked.
+constexpr double kFloorTarget = 1.02;
+
 // The engine's time beside the baseline's, drawing by drawing.
 void PrintSummary(const SummaryReporter& reporter) {
   constexpr double kStreamedTarget = 1.15;
@@ -564,8 +570,8 @@ void PrintSummary(const SummaryReporter& reporter) {
     if (paired == reporter.Ratios.end()) continue;
     if (!header) {
       std::printf("\npaired runs, medians of the ratios iteration by iteration:\n");
-      std::printf("%-8s %15s %16s %15s\n", "drawing", "engine/baseline", "engine/unchecked",
-                  "watched/engine");
+      std::printf("%-8s %21s %21s %15s\n", "drawing", "engine/today's exact",
+                  "engine/today's floor", "watched/engine");
       header = true;
     }
     const SummaryReporter::PairedRatios& ratios = paired->second;
@@ -573,10 +579,12 @@ void PrintSummary(const SummaryReporter& reporter) {
     char over[80] = "";
     if (!Smoke && ratios.ToBaseline > target) {
       std::snprintf(over, sizeof over, "  engine over its %.1fx target", target);
+    } else if (!Smoke && ratios.ToUnchecked > kFloorTarget) {
+      std::snprintf(over, sizeof over, "  engine over %.2fx today's floor", kFloorTarget);
     } else if (!Smoke && ratios.WatchedToPlain > kWatchedTarget) {
       std::snprintf(over, sizeof over, "  watched over its %.2fx target", kWatchedTarget);
     }
-    std::printf("%-8s %14.3fx %15.3fx %14.3fx%s\n", recipe.Name, ratios.ToBaseline,
+    std::printf("%-8s %20.3fx %20.3fx %14.3fx%s\n", recipe.Name, ratios.ToBaseline,
                 ratios.ToUnchecked, ratios.WatchedToPlain, over);
   }
   const auto far = reporter.Timings.find("Engine/FarMoves");

@@ -9,14 +9,19 @@
 # and streamed (--axiom, --rule, --iterations), which reads no file: its
 # median wall time and peak memory; its panels must be the file's too.
 #
-#   bench/render-end-to-end.sh build-bench [RENDERER]
+#   bench/render-end-to-end.sh build-bench [RENDERER [TODAYS-RENDERER]]
 #
 # RENDERER defaults to the build's own; another build's lets an older
 # renderer be timed against the same yardstick (without the streamed columns
-# when it predates them: set STREAMED=0).
+# when it predates them: set STREAMED=0). TODAYS-RENDERER, a build of the
+# renderer frozen as the reference (2026-12-16), is then timed in the same
+# turns on the same file, must print the same panels, and the last columns
+# give its median wall time, its peak memory and the renderer's time as a
+# multiple of it.
 set -euo pipefail
 build=${1:-build-bench}
 render=${2:-$build/cli/cherepakha-render}
+today=${3:-}
 runs=${RUNS:-7}
 streamed=${STREAMED:-1}
 work=$(mktemp -d)
@@ -51,8 +56,11 @@ same_panels() {
   fi
 }
 
-printf '%-7s %10s %11s %13s %7s %9s %9s %11s %11s\n' drawing commands "render s" "least-work s" \
+printf '%-7s %10s %11s %13s %7s %9s %9s %11s %11s' drawing commands "render s" "least-work s" \
   ratio "peak MiB" "file MiB" "streamed s" "stream MiB"
+if [ -n "$today" ]; then printf ' %10s %11s %12s' "today's s" "today's MiB" "÷ today's"; fi
+printf '\n'
+
 for drawing in Plant Dragon Koch Drift; do
   file="$work/$drawing.txt"
   params=$("$build/bench/WriteDrawing" "$drawing" 2>&1 > "$file")
@@ -62,9 +70,14 @@ for drawing in Plant Dragon Koch Drift; do
   renderTimes=
   leastTimes=
   streamTimes=
+  todayTimes=
   for _ in $(seq "$runs"); do
     renderTimes+=" $(seconds "$render" --ahead "$step" --right "$angle" --algo-file "$file" run)"
     cp "$work/out" "$work/render.out"
+    if [ -n "$today" ]; then
+      todayTimes+=" $(seconds "$today" --ahead "$step" --right "$angle" --algo-file "$file" run)"
+      same_panels "$drawing" "today's renderer"
+    fi
     leastTimes+=" $(seconds "$build/bench/LeastWork" "$step" "$angle" "$file")"
     same_panels "$drawing" LeastWork
     if [ "$streamed" = 1 ]; then
@@ -82,7 +95,14 @@ for drawing in Plant Dragon Koch Drift; do
   renderMedian=$(median <<< "$renderTimes")
   leastMedian=$(median <<< "$leastTimes")
   size=$(stat -c %s "$file")
-  printf '%-7s %10d %11.3f %13.3f %6.2fx %9.1f %9.1f %11s %11s\n' "$drawing" "$size" \
+  printf '%-7s %10d %11.3f %13.3f %6.2fx %9.1f %9.1f %11s %11s' "$drawing" "$size" \
     "$renderMedian" "$leastMedian" "$(awk "BEGIN{print $renderMedian / $leastMedian}")" \
     "$renderPeak" "$(awk "BEGIN{print $size / 1048576}")" "$streamMedian" "$streamPeak"
+  if [ -n "$today" ]; then
+    todayMedian=$(median <<< "$todayTimes")
+    todayPeak=$(peak "$today" --ahead "$step" --right "$angle" --algo-file "$file" run)
+    printf ' %10.3f %11.1f %11.2fx' "$todayMedian" "$todayPeak" \
+      "$(awk "BEGIN{print $renderMedian / $todayMedian}")"
+  fi
+  printf '\n'
 done

@@ -1,6 +1,7 @@
 #include "CommandFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,15 +9,21 @@
 #include <memory>
 #include <span>
 
-#include "LSystemWalk.h"
+#include "CommandFileSource.h"
+#include "LSystemRun.h"
 #include "RenderArguments.h"
 #include "WholeFile.h"
 
 namespace cherepakha {
 namespace {
 
-// The bytes of an expansion written out at a time.
+// The bytes of a source written out at a time.
 constexpr std::size_t kSavePiece = std::size_t{1} << 16;
+
+// How a failure names the command file at `path`.
+std::string ShownPath(const std::string& path) {
+  return path == "-" ? std::string("standard input") : QuoteArgument(path);
+}
 
 }  // namespace
 
@@ -30,26 +37,56 @@ CommandFileText ReadCommandFile(const std::string& path) {
     if (!fromInput) close(fd);
   }
   if (error != 0) {
-    const std::string shown = fromInput ? std::string("standard input") : QuoteArgument(path);
     result.Text.clear();
-    result.Error = "cannot read " + shown + ": " + std::strerror(error);
+    result.Error = "cannot read " + ShownPath(path) + ": " + std::strerror(error);
   }
   return result;
 }
 
-std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file) {
-  std::FILE* stream = file.Stream();
-  if (!form.AlgoExpansion) {
-    const std::string& text = form.Fields.Algo;
-    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+OpenedCommandFile OpenCommandFile(const std::string& path) {
+  const bool fromInput = path == "-";
+  const int fd = fromInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat info {};
+    // Standard input is read from where it stands, as a whole read would.
+    const off_t start = fromInput ? lseek(fd, 0, SEEK_CUR) : 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && start >= 0) {
+      return {std::make_shared<CommandFileSource>(fd, start, ShownPath(path)), {}};
+    }
+    if (!fromInput) close(fd);
+  }
+  return {nullptr, ReadCommandFile(path)};
+}
+
+namespace {
+
+// Writes a source's text to `stream`, a piece at a time, and finishes `file`.
+std::optional<std::string> SaveSource(CommandSource& source, OutputFile& file) {
+  source.Restart();
+  const auto piece = std::make_unique<char[]>(kSavePiece);
+  while (const std::size_t got = source.Next(std::span<char>(piece.get(), kSavePiece))) {
+    if (std::fwrite(piece.get(), 1, got, file.Stream()) != got) {
       return file.Fail(std::strerror(errno));
     }
-    return file.Finish();
   }
-  LSystemWalk walk(form.AlgoExpansion->System, form.AlgoExpansion->Iterations);
-  const auto piece = std::make_unique<char[]>(kSavePiece);
-  while (const std::size_t got = walk.Next(std::span<char>(piece.get(), kSavePiece))) {
-    if (std::fwrite(piece.get(), 1, got, stream) != got) return file.Fail(std::strerror(errno));
+  if (std::optional<std::string> failure = source.Failure()) {
+    file.Fail(*failure);
+    return failure;
+  }
+  return file.Finish();
+}
+
+}  // namespace
+
+std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file) {
+  if (form.AlgoSource) return SaveSource(*form.AlgoSource, file);
+  if (form.AlgoExpansion) {
+    ExpansionSource source(*form.AlgoExpansion);
+    return SaveSource(source, file);
+  }
+  const std::string& text = form.Fields.Algo;
+  if (std::fwrite(text.data(), 1, text.size(), file.Stream()) != text.size()) {
+    return file.Fail(std::strerror(errno));
   }
   return file.Finish();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "CommandSource.h"
 #include "Form.h"
 #include "OutputFile.h"
 
@@ -19,10 +21,23 @@ struct CommandFileText {
 // file of hundreds of megabytes is held once and never copied.
 CommandFileText ReadCommandFile(const std::string& path);
 
+// A command file ready to be typed into the field: a regular file (standard
+// input included, when it is one) is opened and left to be read as it runs;
+// anything else (a pipe, a terminal) is read whole now, as ReadCommandFile
+// does, and so is a path that cannot be opened, whose error is then
+// ReadCommandFile's.
+struct OpenedCommandFile {
+  std::shared_ptr<CommandSource> Source;  // set for a file read as it runs
+  CommandFileText Read;                   // otherwise
+};
+OpenedCommandFile OpenCommandFile(const std::string& path);
+
 // Writes the command field's content to an opened `file` and finishes it,
-// ready to be put in place (OutputFile::Place): the text of Fields.Algo, or an L-system's
-// expansion, walked a piece at a time so that it is never held whole. Returns the reason on
-// failure, leaving the path as it was.
+// ready to be put in place (OutputFile::Place): the text of Fields.Algo, or a
+// source's text (an L-system's expansion, a command file), copied a piece at
+// a time so that it is never held whole. Returns the reason on failure,
+// leaving the path as it was: the source's failure when it could not be
+// read to its end.
 std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file);
 
 // Writes the command field's L-system with the step and angle fields' texts

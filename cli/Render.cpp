@@ -47,10 +47,15 @@ LoadedActions LoadActions(std::vector<Action> actions) {
     } else {
       const std::string& path = std::get<TypeFile>(action).Path;
       const std::string shown = path == "-" ? "standard input" : QuoteArgument(path);
-      CommandFileText file =
-          NamingOutOfMemory("cannot read " + shown, [&] { return ReadCommandFile(path); });
-      if (file.Error) return {{}, std::move(file.Error)};
-      loaded.Actions.push_back(TypeText{Field::Algo, std::move(file.Text)});
+      OpenedCommandFile file =
+          NamingOutOfMemory("cannot read " + shown, [&] { return OpenCommandFile(path); });
+      if (file.Source) {
+        loaded.Actions.emplace_back(std::in_place_type<TypeSource>,
+                                    TypeSource{std::move(file.Source)});
+        continue;
+      }
+      if (file.Read.Error) return {{}, std::move(file.Read.Error)};
+      loaded.Actions.push_back(TypeText{Field::Algo, std::move(file.Read.Text)});
     }
   }
   return loaded;
@@ -63,6 +68,7 @@ bool EndsWithLSystem(const std::vector<FormAction>& actions) {
     if (const auto* typed = std::get_if<TypeText>(&action); typed && typed->Target == Field::Algo) {
       system = false;
     }
+    if (std::holds_alternative<TypeSource>(action)) system = false;
   }
   return system;
 }
@@ -72,17 +78,30 @@ std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
   std::vector<std::string> reports;
   for (FormAction& action : actions) {
     if (TypeText* typed = std::get_if<TypeText>(&action)) {
-      if (typed->Target == Field::Algo) form.AlgoExpansion.reset();
+      if (typed->Target == Field::Algo) {
+        form.AlgoExpansion.reset();
+        form.AlgoSource.reset();
+      }
       FieldText(form.Fields, typed->Target) = std::move(typed->Text);
     } else if (TypeLSystem* system = std::get_if<TypeLSystem>(&action)) {
       // The field's old text goes now rather than sitting beside the walk.
       std::string().swap(form.Fields.Algo);
+      form.AlgoSource.reset();
       form.AlgoExpansion = std::move(system->Expansion);
+    } else if (TypeSource* source = std::get_if<TypeSource>(&action)) {
+      std::string().swap(form.Fields.Algo);
+      form.AlgoExpansion.reset();
+      form.AlgoSource = std::move(source->Source);
     } else {
+      const Button pressed = std::get<PressButton>(action).Pressed;
       if (progress != nullptr) progress->Start();
-      std::optional<std::string> report =
-          form.Press(std::get<PressButton>(action).Pressed, progress);
+      std::optional<std::string> report = form.Press(pressed, progress);
       if (progress != nullptr) progress->Finish();
+      if (pressed == Button::Run && form.AlgoSource) {
+        if (std::optional<std::string> failure = form.AlgoSource->Failure()) {
+          throw CommandFileFailure(*failure);
+        }
+      }
       if (report) reports.push_back(std::move(*report));
     }
   }

@@ -1,18 +1,37 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "CommandSource.h"
 #include "Form.h"
 #include "ProgressLine.h"
 #include "RenderArguments.h"
 
 namespace cherepakha {
 
-// An action ready to run on the form: command files have been read into text.
-using FormAction = std::variant<TypeText, TypeLSystem, PressButton>;
+// Replaces the command field's content with a command file that is read as
+// it runs, never held whole.
+struct TypeSource {
+  std::shared_ptr<CommandSource> Source;
+  bool operator==(const TypeSource&) const = default;
+};
+
+// An action ready to run on the form: command files have been opened, or
+// read into text where they cannot be read again (a pipe).
+using FormAction = std::variant<TypeText, TypeLSystem, TypeSource, PressButton>;
+
+// A command file that failed to read part-way through a run: the render stops
+// there, as it does for a file that cannot be opened, rather than go on with
+// half a file.
+class CommandFileFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The actions with every command file read, or the first file that could not
 // be read.
@@ -21,9 +40,10 @@ struct LoadedActions {
   std::optional<std::string> Error;
 };
 
-// Reads the command files and system files of `actions`, in order, before
-// anything runs, so an unreadable file stops the render before the form is
-// touched: "cannot read 'x': …", or a system file's mistake after its name,
+// Opens the command files of `actions` (reading whole those that cannot be
+// read again) and reads their system files, in order, before anything runs,
+// so an unreadable file stops the render before the form is touched:
+// "cannot read 'x': …", or a system file's mistake after its name,
 // "'x.lsys': Строка 2: нужно «символ=замена»". A system file becomes the
 // typing of its system, then of its step and angle texts. The texts are
 // moved, not copied. Throws OutOfMemory naming the file that did not fit.
@@ -36,7 +56,8 @@ bool EndsWithLSystem(const std::vector<FormAction>& actions);
 // Runs the actions on `form` in order, as a user typing and clicking would.
 // Returns the error reports the window would have shown (the Press() texts),
 // in order; an error report does not stop the actions after it. With a
-// progress line, each press reports to it.
+// progress line, each press reports to it. Throws CommandFileFailure, with
+// the file and the reason, when a command file fails to read during a run.
 std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
                                     ProgressLine* progress = nullptr);
 

@@ -66,8 +66,12 @@ int Render(RenderRequest& request) {
                                 [&] { return std::make_unique<Form>(request.Client); });
   std::optional<ProgressLine> progress;
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
-  const std::vector<std::string> reports =
-      RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr);
+  std::vector<std::string> reports;
+  try {
+    reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr);
+  } catch (const CommandFileFailure& failure) {
+    return UsageError(failure.what());
+  }
 
   // All files are written in full before either replaces what was at its
   // path, so a failure replaces nothing.

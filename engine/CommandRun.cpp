@@ -5,10 +5,15 @@
 namespace cherepakha {
 namespace {
 
-void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
+// The commands run between two decisions whether the moves need their tests.
+// Short enough that a bound from the stretch's length stays tight, long
+// enough that deciding costs nothing beside running.
+constexpr std::size_t kStretchSize = RunControl::kCheckInterval;
+
+void RunStretch(Turtle& turtle, std::string_view commands, double step, double angle) {
   // Captured by value, so that the loop does not read them through a pointer.
   const double left = -angle;
-  turtle.Batch([commands, step, angle, left](Turtle::Moves& moves) {
+  turtle.Stretch(commands.size(), step, angle, [commands, step, angle, left](auto& moves) {
     for (const char command : commands) {
       bool goOn = true;
       switch (command) {
@@ -24,6 +29,12 @@ void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
       }
     }
   });
+}
+
+void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
+  for (std::size_t done = 0; done < commands.size(); done += kStretchSize) {
+    RunStretch(turtle, commands.substr(done, kStretchSize), step, angle);
+  }
 }
 
 }  // namespace

@@ -109,6 +109,18 @@ inline bool TryRoundToInt64(Extended v, int64_t& rounded) {
 #endif
 }
 
+// TryRoundToInt64 for a value known to round within the 64-bit range, as
+// when |v| < 2^62: the same rounding without the test.
+inline int64_t RoundInRange(Extended v) {
+#if CHEREPAKHA_X87
+  int64_t result;
+  asm("fistpll %0" : "=m"(result) : "t"(v) : "st");
+  return result;
+#else
+  return static_cast<int64_t>(std::nearbyint(v));
+#endif
+}
+
 // TryRoundToInt64's result; throws FloatError(Invalid) where it fails.
 inline int64_t RoundToInt64(Extended v) {
   int64_t rounded;

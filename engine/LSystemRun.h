@@ -1,11 +1,29 @@
 #pragma once
 
+#include <optional>
+
 #include "CommandRun.h"
+#include "CommandSource.h"
 #include "LSystem.h"
+#include "LSystemWalk.h"
 #include "RunControl.h"
 #include "Turtle.h"
 
 namespace cherepakha {
+
+// An L-system's expansion as a source: walked afresh from the axiom at each
+// restart, never held. The expansion must outlive the source.
+class ExpansionSource final : public CommandSource {
+ public:
+  explicit ExpansionSource(const LSystemExpansion& expansion);
+
+  uint64_t Restart() override;
+  std::size_t Next(std::span<char> buffer) override;
+
+ private:
+  const LSystemExpansion& Expansion_;
+  std::optional<LSystemWalk> Walk_;
+};
 
 // Runs an L-system's expansion as RunCommands runs the same text, without
 // ever holding the text: the expansion is walked a piece at a time and each

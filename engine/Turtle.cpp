@@ -11,11 +11,12 @@ void Turtle::Reset(ClientSize client) {
   Surface_.Rectangle(0, 0, client.Width, client.Height);
   State_ = TTurtleState{};
   SavedCount_ = 0;
+  SavedReach_ = 0;
   Surface_.MoveTo({kSurfaceSize / 2, kSurfaceSize / 2});
   WriteStatusBar();
 }
 
-void Turtle::Moves::Throw(Fault fault) {
+void Turtle::ThrowFault(Fault fault) {
   switch (fault) {
     case Fault::Overflow: throw FloatError(FloatFault::Overflow);
     case Fault::Invalid: throw FloatError(FloatFault::Invalid);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "Extended.h"
@@ -42,6 +44,22 @@ class Turtle {
   // saved-state stack and refreshes the status line.
   void Reset(ClientSize client);
 
+  // Refreshes panels 0-3 from the state and empties the activity panel.
+  void WriteStatusBar() { Status_.Refresh(State_); }
+
+ private:
+  enum class Fault : uint8_t { None, Overflow, Invalid, StackFull };
+
+  // Throws the error for `fault`, which is not None.
+  [[noreturn]] static void ThrowFault(Fault fault);
+
+ public:
+  // Which tests a move makes: every one, or none where a stretch of commands
+  // has been bounded beforehand so that no store can overflow and no
+  // rounding leave the 64-bit range (the stack-full test stays: it costs a
+  // comparison and depends on the string, not on sizes).
+  enum class Checks : uint8_t { Every, None };
+
   // The four moves, as a command string runs them, on a working copy of what
   // they change: the state, the status line, the surface's current point and
   // the number of saved states. A loop over millions of commands keeps the
@@ -53,38 +71,52 @@ class Turtle {
   // where the method throws, the move records the error and returns false;
   // the caller must then stop. Nothing is thrown inside the loop, so the
   // compiler need not keep the copy in memory for an exception handler.
+  // With Checks::None a move cannot fail but on a full stack, and computes
+  // exactly what the checked move computes.
+  template <Checks kChecks>
   class Moves {
    public:
-    explicit Moves(Turtle& turtle)
+    // `savedReach` bounds |X|, |Y| and |D| of every state saved so far and,
+    // with Checks::None, of every state the moves will reach.
+    Moves(Turtle& turtle, double savedReach)
         : Turtle_(turtle),
           State_(turtle.State_),
           Status_(turtle.Status_),
           At_(turtle.Surface_.CurrentPoint()),
-          SavedCount_(turtle.SavedCount_) {}
+          SavedCount_(turtle.SavedCount_),
+          SavedReach_(savedReach) {}
 
     bool GoAhead(double step) {
       Status_.SetActivity(Activity::GoingForward);
       const Direction& direction = Turtle_.Headings_.Of(State_.D);
-      if (!TryStoreDouble(State_.X + direction.Cos * step, State_.X) ||
-          !TryStoreDouble(State_.Y + direction.Sin * step, State_.Y)) [[unlikely]] {
-        return Fail(Fault::Overflow);
-      }
       PixelPoint to;
-      if (!TryPixelOf(State_.X, State_.Y, to)) [[unlikely]] {
-        return Fail(Fault::Invalid);
+      if constexpr (kChecks == Checks::None) {
+        State_.X = static_cast<double>(State_.X + direction.Cos * step);
+        State_.Y = static_cast<double>(State_.Y + direction.Sin * step);
+        to = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
+      } else {
+        if (!TryStoreDouble(State_.X + direction.Cos * step, State_.X) ||
+            !TryStoreDouble(State_.Y + direction.Sin * step, State_.Y)) [[unlikely]] {
+          return Fail(Fault::Overflow);
+        }
+        if (!TryPixelOf(State_.X, State_.Y, to)) [[unlikely]] {
+          return Fail(Fault::Invalid);
+        }
       }
       Turtle_.Surface_.DrawLine(At_, to);
       At_ = to;
-      Status_.Refresh(State_);
+      Refresh();
       return true;
     }
 
     bool TurnRight(double angle) {
       Status_.SetActivity(Activity::TurningRight);
-      if (!TryStoreDouble(Extended(State_.D) - angle, State_.D)) [[unlikely]] {
+      if constexpr (kChecks == Checks::None) {
+        State_.D = static_cast<double>(Extended(State_.D) - angle);
+      } else if (!TryStoreDouble(Extended(State_.D) - angle, State_.D)) [[unlikely]] {
         return Fail(Fault::Overflow);
       }
-      Status_.Refresh(State_);
+      Refresh();
       return true;
     }
 
@@ -95,6 +127,10 @@ class Turtle {
       }
       Turtle_.SavedStates_[SavedCount_] = State_;
       ++SavedCount_;
+      if constexpr (kChecks == Checks::Every) {
+        SavedReach_ = std::max({SavedReach_, std::fabs(State_.X), std::fabs(State_.Y),
+                                std::fabs(State_.D)});
+      }
       return true;
     }
 
@@ -102,8 +138,15 @@ class Turtle {
       Status_.SetActivity(Activity::Restoring);
       if (SavedCount_ == 0) return true;
       --SavedCount_;
+      if constexpr (kChecks == Checks::None) {
+        // The panels go on showing the state this restore leaves.
+        if (Shown_) ShowState();
+        Shown_ = false;
+      }
       State_ = Turtle_.SavedStates_[SavedCount_];
-      if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
+      if constexpr (kChecks == Checks::None) {
+        At_ = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
+      } else if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
         return Fail(Fault::Invalid);
       }
       return true;
@@ -112,25 +155,42 @@ class Turtle {
     // Makes the turtle what the moves so far have made it, then throws the
     // error a move recorded, if any. Defined here, as an out-of-line call
     // taking the copy's address would keep it in memory all along.
-    void Finish() const {
+    void Finish() {
+      if (kChecks == Checks::None && Shown_) ShowState();
       Turtle_.State_ = State_;
       Turtle_.Status_ = Status_;
       Turtle_.Surface_.MoveTo(At_);
       Turtle_.SavedCount_ = SavedCount_;
+      Turtle_.SavedReach_ = SavedCount_ == 0 ? 0 : SavedReach_;
       if (Fault_ != Fault::None) [[unlikely]] {
-        Throw(Fault_);
+        ThrowFault(Fault_);
       }
     }
 
    private:
-    enum class Fault : uint8_t { None, Overflow, Invalid, StackFull };
-
-    // Throws the error for `fault`, which is not None.
-    [[noreturn]] static void Throw(Fault fault);
-
     bool Fail(Fault fault) {
       Fault_ = fault;
       return false;
+    }
+
+    // Refreshes the status line. Without tests, a stretch notes only that
+    // the panels show the state, and copies it when that is about to change
+    // without a refresh (a restore) or at the end, so that a move does not
+    // store X, Y and D twice.
+    void Refresh() {
+      if constexpr (kChecks == Checks::None) {
+        Shown_ = true;
+        Status_.SetActivity(Activity::None);
+      } else {
+        Status_.Refresh(State_);
+      }
+    }
+
+    // Copies the state into the panels, leaving the activity as it stands.
+    void ShowState() {
+      const Activity activity = Status_.CurrentActivity();
+      Status_.Refresh(State_);
+      Status_.SetActivity(activity);
     }
 
     Turtle& Turtle_;
@@ -138,6 +198,9 @@ class Turtle {
     StatusLine Status_;
     PixelPoint At_;
     int32_t SavedCount_;
+    double SavedReach_;
+    // Whether the panels are to show the state as it stands now.
+    bool Shown_ = false;
     Fault Fault_ = Fault::None;
   };
 
@@ -146,35 +209,58 @@ class Turtle {
   // error that stopped them, if any.
   template <typename Commands>
   void Batch(Commands&& commands) {
-    Moves moves(*this);
+    Moves<Checks::Every> moves(*this, SavedReach_);
     commands(moves);
     moves.Finish();
   }
 
+  // Batch for a stretch of at most `count` commands that walk `step` and turn
+  // by `angle`: calls commands(moves) with moves of Checks::None when nothing
+  // can fail in the stretch, of Checks::Every otherwise, so `commands` must
+  // take either. Every command changes |X|, |Y| or |D| by at most |step| or
+  // |angle| (plus a rounding), and a restore brings back a saved state,
+  // which SavedReach_ bounds; below kFreeReach no double overflows and every
+  // pixel lies well inside the 64-bit range.
+  template <typename Commands>
+  void Stretch(uint64_t count, double step, double angle, Commands&& commands) {
+    const double reach =
+        std::max({std::fabs(State_.X), std::fabs(State_.Y), std::fabs(State_.D), SavedReach_}) +
+        static_cast<double>(count) * std::max(std::fabs(step), std::fabs(angle));
+    if (reach <= kFreeReach) {
+      Moves<Checks::None> moves(*this, reach);
+      commands(moves);
+      moves.Finish();
+    } else {
+      Batch(commands);
+    }
+  }
+
   // Walks `step` pixels along the heading and draws the line there.
   void GoAhead(double step) {
-    Batch([step](Moves& moves) { moves.GoAhead(step); });
+    Batch([step](auto& moves) { moves.GoAhead(step); });
   }
   // Turns clockwise on screen by `angle` degrees; a negative angle turns left.
   void TurnRight(double angle) {
-    Batch([angle](Moves& moves) { moves.TurnRight(angle); });
+    Batch([angle](auto& moves) { moves.TurnRight(angle); });
   }
   // Pushes the whole state. Throws StackFullError when all slots are taken;
   // the activity text is set either way.
   void Save() {
-    Batch([](Moves& moves) { moves.Save(); });
+    Batch([](auto& moves) { moves.Save(); });
   }
   // Pops the top state and moves the surface's current point there without
   // drawing. With nothing saved it only sets the activity text.
   void Restore() {
-    Batch([](Moves& moves) { moves.Restore(); });
+    Batch([](auto& moves) { moves.Restore(); });
   }
-
-  // Refreshes panels 0-3 from the state and empties the activity panel.
-  void WriteStatusBar() { Status_.Refresh(State_); }
 
  private:
   static constexpr Extended kOrigin = kSurfaceSize / 2;
+
+  // The reach below which a stretch runs without tests: 2^60, a factor of
+  // eight below the 64-bit pixel range, which covers the roundings of a
+  // stretch's stores many times over.
+  static constexpr double kFreeReach = 0x1p60;
 
   // The pixel of a position into `pixel`; false, leaving it alone, when the
   // position lies outside the 64-bit range. The row is rounded first; both
@@ -191,6 +277,8 @@ class Turtle {
   TTurtleState State_;
   std::array<TTurtleState, kMaxSavedStates> SavedStates_{};
   int32_t SavedCount_ = 0;
+  // At least |X|, |Y| and |D| of every saved state; 0 with none saved.
+  double SavedReach_ = 0;
   Surface Surface_;
   StatusLine Status_;
 

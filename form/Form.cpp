@@ -5,6 +5,7 @@
 #include "CommandRun.h"
 #include "FieldRead.h"
 #include "LSystemRun.h"
+#include "SourceRun.h"
 
 namespace cherepakha {
 
@@ -60,7 +61,9 @@ void Form::Button5Click(RunControl* control) {
   const RealRead angle = ReadReal(Fields.Right);
   // Unlike the direct buttons, the run says nothing about an invalid field.
   if (!step.Valid() || !angle.Valid()) return;
-  if (AlgoExpansion) {
+  if (AlgoSource) {
+    RunSource(Turtle_, *AlgoSource, step.Value, angle.Value, control);
+  } else if (AlgoExpansion) {
     RunLSystem(Turtle_, *AlgoExpansion, step.Value, angle.Value, control);
   } else {
     RunCommands(Turtle_, Fields.Algo, step.Value, angle.Value, control);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "CommandSource.h"
 #include "LSystem.h"
 #include "RunControl.h"
 #include "SystemFile.h"
@@ -41,6 +43,10 @@ class Form {
   // renderer types one with --axiom; whoever types a text into Fields.Algo
   // resets this.
   std::optional<LSystemExpansion> AlgoExpansion;
+  // When set, the command field holds this source's text instead, read
+  // afresh at each run: the renderer's command file, which is never held
+  // whole. Whoever types a text or an L-system resets this.
+  std::shared_ptr<CommandSource> AlgoSource;
 
   const Turtle& Engine() const { return Turtle_; }
   const Surface& Canvas() const { return Turtle_.Canvas(); }

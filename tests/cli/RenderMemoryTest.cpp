@@ -1,9 +1,6 @@
 // The built renderer under a limit on its address space: memory running out
 // is reported as its other failures are, with a line naming what could not
 // be done and exit status 1, and every file it was to write left as it was.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,8 +16,12 @@ namespace cherepakha {
 namespace {
 
 // 256 MiB of address space: far more than the renderer needs to start and
-// draw, far less than a command file of a gigabyte.
+// draw, far less than a command file of a gigabyte held whole. A regular file
+// is read as it runs, in constant memory, so the gigabyte comes through a
+// pipe, which cannot be read twice and is therefore held.
 const std::string kLimited = "ulimit -v 262144; exec \"$0\" \"$@\"";
+const std::string kLimitedFromAGigabytePipe =
+    "ulimit -v 262144; head -c 1073741824 /dev/zero | \"$0\" \"$@\"";
 
 // The names in `folder`, to see that nothing was added or left behind.
 std::set<std::string> Names(const std::string& folder) {
@@ -38,21 +39,19 @@ TEST(RenderMemory, ACommandFileTooLargeForMemoryIsReportedAndChangesNoFile) {
 #endif
   const TempDir dir;
   std::filesystem::create_directory(dir.File("out"));
-  // A gigabyte of zero bytes that takes no room on the disk.
-  const std::string big = dir.Write("big.txt", "");
-  ASSERT_EQ(truncate(big.c_str(), off_t{1} << 30), 0);
   const std::string small = dir.Write("small.txt", "F+F+F+F");
 
   const struct {
     const char* Exercises;
     std::string File;
+    std::string Shell;
     int Status;
     std::string Err;
   } rows[] = {
       // The limit leaves room to start, run and write.
-      {"a small file", small, 0, ""},
-      {"a file of a gigabyte", big, 1,
-       "cherepakha-render: cannot read '" + big + "': Cannot allocate memory\n"},
+      {"a small file", small, kLimited, 0, ""},
+      {"a gigabyte from a pipe", "-", kLimitedFromAGigabytePipe, 1,
+       "cherepakha-render: cannot read standard input: Cannot allocate memory\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Exercises);
@@ -62,7 +61,7 @@ TEST(RenderMemory, ACommandFileTooLargeForMemoryIsReportedAndChangesNoFile) {
     const RunResult result = RunRender(dir,
                                        {"--ahead", "10", "--right", "90", "--algo-file", row.File,
                                         "run", "-o", image, "--save-algo", commands},
-                                       RunOptions().Through(kLimited));
+                                       RunOptions().Through(row.Shell));
     EXPECT_EQ(result.Status, row.Status) << result.Err;
     EXPECT_EQ(result.Err, row.Err);
     EXPECT_EQ(Names(dir.File("out")), before);

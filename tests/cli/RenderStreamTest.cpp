@@ -84,7 +84,8 @@ TEST(RenderStream, RunsAndSavesWhatItsTextFileGives) {
                     Joined(SystemArgs(row.Expansion), {"run", "-o", dir.File("streamed.png"),
                                                        "--save-algo", dir.File("saved.txt")})));
     const RunResult fromFile = RunRender(
-        dir, Joined(row.Fields, {"--algo-file", file, "run", "-o", dir.File("from-file.png")}));
+        dir, Joined(row.Fields, {"--algo-file", file, "run", "-o", dir.File("from-file.png"),
+                                 "--save-algo", dir.File("saved-from-file.txt")}));
     EXPECT_EQ(streamed.Status, row.Status) << streamed.Err;
     EXPECT_EQ(streamed.Status, fromFile.Status);
     EXPECT_EQ(streamed.Out, fromFile.Out);
@@ -93,6 +94,8 @@ TEST(RenderStream, RunsAndSavesWhatItsTextFileGives) {
     EXPECT_FALSE(picture.empty());
     EXPECT_TRUE(picture == ReadAll(dir.File("from-file.png"))) << "the pictures differ";
     EXPECT_TRUE(ReadAll(dir.File("saved.txt")) == text) << "--save-algo wrote something else";
+    EXPECT_TRUE(ReadAll(dir.File("saved-from-file.txt")) == text)
+        << "--save-algo of the file wrote something else";
   }
 }
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "LSystemWalk.h"
@@ -14,7 +19,19 @@
 namespace cherepakha {
 namespace {
 
+// The command field's text that an action types: its own text, or what its
+// source reads, read twice over to show that every run reads it afresh.
 std::string AlgoText(const FormAction& action) {
+  if (const auto* typed = std::get_if<TypeSource>(&action)) {
+    std::string passes[2];
+    for (std::string& text : passes) {
+      typed->Source->Restart();
+      char piece[4096];
+      while (const std::size_t got = typed->Source->Next(piece)) text.append(piece, got);
+      if (typed->Source->Failure()) return "<failed: " + *typed->Source->Failure() + ">";
+    }
+    return passes[0] == passes[1] ? passes[0] : "<the passes differ>";
+  }
   const auto* typed = std::get_if<TypeText>(&action);
   return typed != nullptr && typed->Target == Field::Algo ? typed->Text : "<not algo text>";
 }
@@ -109,6 +126,73 @@ TEST(RunActions, EndsWithLSystemFollowsTheLastTypingOfTheCommandField) {
   EXPECT_FALSE(EndsWithLSystem({}));
   EXPECT_FALSE(EndsWithLSystem({system, TypeText{Field::Algo, "F"}}));
   EXPECT_TRUE(EndsWithLSystem({TypeText{Field::Algo, "F"}, system, TypeText{Field::Ahead, "1"}}));
+  EXPECT_FALSE(EndsWithLSystem({system, TypeSource{nullptr}}));
+}
+
+// A command file whose read fails after its first piece.
+class FailingSource final : public CommandSource {
+ public:
+  explicit FailingSource(std::string first) : First_(std::move(first)) {}
+
+  uint64_t Restart() override {
+    Given_ = false;
+    return 2 * First_.size();
+  }
+  std::size_t Next(std::span<char> buffer) override {
+    if (Given_) return 0;
+    Given_ = true;
+    return First_.copy(buffer.data(), buffer.size());
+  }
+  std::optional<std::string> Failure() const override {
+    if (!Given_) return std::nullopt;
+    return "cannot read 'x.txt': Input/output error";
+  }
+
+ private:
+  std::string First_;
+  bool Given_ = false;
+};
+
+TEST(RunActions, ACommandFileRunsAsItsTextTypedDoes) {
+  const TempDir dir;
+  // Several pieces, the last one short, with an error at the end.
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += "F+F-[" + std::to_string(i % 7) + "F]+";
+  text += "[F" + std::string(1000, '[');
+  const LoadedActions loaded = LoadActions({TypeFile{dir.Write("commands.txt", text)}});
+  ASSERT_EQ(loaded.Error, std::nullopt);
+  ASSERT_TRUE(std::holds_alternative<TypeSource>(loaded.Actions.at(0)));
+
+  Form typed(kDefaultClient);
+  Form streamed(kDefaultClient);
+  const std::vector<FormAction> setUp = {TypeText{Field::Ahead, "3"}, TypeText{Field::Right, "7"}};
+  RunActions(typed, setUp);
+  RunActions(streamed, setUp);
+  const std::vector<std::string> reports =
+      RunActions(typed, {TypeText{Field::Algo, text}, PressButton{Button::Run}});
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(RunActions(streamed, {loaded.Actions[0], PressButton{Button::Run}}), reports);
+  EXPECT_EQ(streamed.Panels(), typed.Panels());
+  EXPECT_EQ(streamed.Engine().SavedCount(), typed.Engine().SavedCount());
+  EXPECT_TRUE(std::equal(streamed.Canvas().Bits(),
+                         streamed.Canvas().Bits() + kSurfaceSize * kSurfaceSize,
+                         typed.Canvas().Bits()))
+      << "the pictures differ";
+}
+
+TEST(RunActions, ACommandFileThatFailsPartWayStopsTheActions) {
+  Form form(kDefaultClient);
+  const auto source = std::make_shared<FailingSource>("F+F");
+  try {
+    RunActions(form, {TypeText{Field::Ahead, "10"}, TypeText{Field::Right, "90"},
+                      TypeSource{source}, PressButton{Button::Run}, PressButton{Button::Clear}});
+    ADD_FAILURE() << "the failure was not reported";
+  } catch (const CommandFileFailure& failure) {
+    EXPECT_STREQ(failure.what(), "cannot read 'x.txt': Input/output error");
+  }
+  // The bytes before the failure ran; the clear after it did not.
+  EXPECT_EQ(form.Panels()[0], "X= 10");
+  EXPECT_EQ(form.Panels()[1], "Y=-10");
 }
 
 TEST(RunActions, TypingReplacesOnlyItsField) {

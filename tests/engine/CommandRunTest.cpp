@@ -157,6 +157,63 @@ TEST_F(CommandRunTest, AWholeStringEndsAsItsCommandsOneByOneDo) {
   }
 }
 
+TEST_F(CommandRunTest, StretchesFarFromTheLimitsEndAsCheckedCommandsDo) {
+  // A run drops the moves' tests for a stretch that cannot reach the limits
+  // from where it starts, nor from any state it may restore. Each row sets
+  // up with its own step, then runs; both turtles must stop at the same
+  // command with the same state.
+  const double farStep = 0x1p63 - 1024;  // a pixel column 824 short of 2^63
+  const struct {
+    const char* What;
+    std::string SetUp;
+    double SetUpStep;
+    std::string Commands;
+    double Step;
+    const char* Error;
+  } rows[] = {
+      {"a long walk through the free reach into the invalid range", "", 1,
+       std::string(40000, 'F'), 0x1p48, "Invalid floating point operation"},
+      // The set-up walks out, saves, turns round and walks back.
+      {"a far state saved, restored among short steps", "F[+F", farStep,
+       std::string(5000, 'F') + "]FF", 1024, "Invalid floating point operation"},
+      {"a far state saved under a near one", "F[+F[", farStep, "]]FF", 1024,
+       "Invalid floating point operation"},
+  };
+  for (const auto& row : rows) {
+    Turtle whole;
+    Turtle oneByOne;
+    whole.Reset({553, 479});
+    oneByOne.Reset({553, 479});
+    RunOneByOne(whole, row.SetUp, row.SetUpStep, 180);
+    RunOneByOne(oneByOne, row.SetUp, row.SetUpStep, 180);
+    EXPECT_EQ(RunWhole(whole, row.Commands, row.Step, 0), row.Error) << row.What;
+    EXPECT_EQ(RunOneByOne(oneByOne, row.Commands, row.Step, 0), row.Error) << row.What;
+    const PanelTexts panels = whole.Status().Panels();
+    EXPECT_TRUE(SameTurtle(whole, oneByOne)) << row.What << ": " << panels[0] << " " << panels[1]
+                                             << " " << panels[2] << " " << panels[4];
+  }
+}
+
+TEST_F(CommandRunTest, PanelsAfterAStretchShowWhatTheLastRefreshShowed) {
+  // A stretch without tests copies the state into the panels only when it
+  // ends or a restore is about to change the state; each row ends the run
+  // at another point between a refresh and a restore.
+  const char* const rows[] = {
+      "F[", "F[+F]", "[F]", "[F+]]", "[]", "F[F]F", "[F[+]-]", "F+F[[F]", "", "+",
+  };
+  for (const char* row : rows) {
+    Turtle whole;
+    Turtle oneByOne;
+    whole.Reset({553, 479});
+    oneByOne.Reset({553, 479});
+    EXPECT_EQ(RunWhole(whole, row, 7, 30), "") << row;
+    EXPECT_EQ(RunOneByOne(oneByOne, row, 7, 30), "") << row;
+    const PanelTexts panels = whole.Status().Panels();
+    EXPECT_TRUE(SameTurtle(whole, oneByOne)) << row << ": " << panels[0] << " " << panels[1]
+                                             << " " << panels[2] << " " << panels[4];
+  }
+}
+
 TEST_F(CommandRunTest, CancelLeavesExactlyTheStateOfTheStringCutThere) {
   std::string commands;
   for (int i = 0; i < 3000; ++i) commands += "F+F-[F+F]F";
