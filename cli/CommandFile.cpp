@@ -1,6 +1,5 @@
 #include "CommandFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,12 +22,8 @@ constexpr std::size_t kSavePiece = std::size_t{1} << 16;
 CommandFileText ReadCommandFile(const std::string& path) {
   CommandFileText result;
   const bool fromInput = path == "-";
-  const int fd = fromInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  int error = fd < 0 ? errno : 0;
-  if (error == 0) {
-    error = ReadWholeFile(fd, result.Text);
-    if (!fromInput) close(fd);
-  }
+  const int error =
+      fromInput ? ReadWholeFile(STDIN_FILENO, result.Text) : ReadWholeFileAt(path, result.Text);
   if (error != 0) {
     const std::string shown = fromInput ? std::string("standard input") : QuoteArgument(path);
     result.Text.clear();
