@@ -193,10 +193,12 @@ void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typin
         last->Pos == end) ||
        (typing == Typing::Delete && last->What == EditRecord::Kind::Remove && last->Pos == start));
 
-  // Everything that may fail to allocate comes before the text changes: the
-  // removed bytes' buffer (a continued run's record grown to take them), and
-  // the room for the inserted ones. Removing the whole text hands its buffer
-  // over, and the new text then gets a buffer of its own first.
+  // Everything that may fail to allocate comes before the text changes (the
+  // removed bytes' buffer, a continued run's record grown to take them), or
+  // is undone when it fails: an insertion that must grow the text puts the
+  // removed bytes back into the gap their removal left, which allocates
+  // nothing. Removing the whole text hands its buffer over, so the new text
+  // then gets a buffer of its own first.
   const size_t length = end - start;
   const bool whole = start == 0 && length == Size() && length > 0;
   std::string removed;
@@ -210,17 +212,18 @@ void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typin
   if (whole && !bytes.empty()) {
     fresh.assign(bytes);
     GapText::MakeRoom(fresh);
-  } else if (bytes.size() > length) {
-    // Removing first widens the gap by what it removes.
-    Text_.ReserveGap(bytes.size() - length);
   }
 
-  // From here on nothing allocates.
   if (length > 0) Text_.EraseInto(start, length, removed);
   if (!fresh.empty()) {
     Text_.Adopt(std::move(fresh));
   } else {
-    Text_.Insert(start, bytes);
+    try {
+      Text_.Insert(start, bytes);
+    } catch (...) {
+      Text_.Insert(start, removed);
+      throw;
+    }
   }
 
   const size_t cursorBefore = Cursor_;

@@ -56,7 +56,7 @@ void GapText::Grow(size_t pos, std::string_view bytes, size_t minimumGap) {
   // stays about one byte a character. Written piece by piece, so that only
   // the gap is ever filled with zeros.
   const size_t size = Size() + bytes.size();
-  const size_t room = std::max({size / 8, kMinimumGap, minimumGap});
+  const size_t room = std::max(size / 8, kMinimumGap) + minimumGap;
   std::string grown;
   grown.reserve(size + room);
   // Counted once the room is there: a paste that cannot fit reads nothing.

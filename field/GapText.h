@@ -40,8 +40,9 @@ class GapText {
   // `length` bytes (or the whole text goes): so an edit that has made its
   // room first cannot fail halfway.
   void EraseInto(size_t pos, size_t length, std::string& removed);
-  // Makes the gap hold at least `bytes`, so that inserting that many cannot
-  // fail. Throws std::bad_alloc, leaving the text as it was.
+  // Makes the gap hold at least `bytes`, and room for typing after them, so
+  // that inserting that many cannot fail. Throws std::bad_alloc, leaving the
+  // text as it was.
   void ReserveGap(size_t bytes);
   // Replaces the whole text by `bytes`, taking over their buffer, which
   // grows first (a copy) when it has no room for typing. Throws
@@ -69,8 +70,9 @@ class GapText {
   void Take(std::string bytes);
   // Moves the gap so that it starts at `pos`.
   void MoveGap(size_t pos);
-  // A new buffer with `bytes` inserted at `pos` and a gap of at least
-  // `minimumGap` after them; the text is unchanged when it throws.
+  // A new buffer with `bytes` inserted at `pos` and a gap after them of
+  // `minimumGap` and the usual room for typing besides; the text is
+  // unchanged when it throws.
   void Grow(size_t pos, std::string_view bytes, size_t minimumGap);
 
   std::string Bytes_;
