@@ -35,7 +35,8 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 // as PNG or BMP, copying it to the clipboard, opening a command file into the
 // command field and saving the command string. Each is an action with a
 // shortcut anywhere in the window and an entry on the surface's context menu;
-// a file dropped on the window outside the fields is opened.
+// a file dropped on the window, or on a field (OpenDropped), is opened. This
+// is the one reader of command files: Ctrl+O, drops and the start file.
 //
 // Files are written atomically. Every failure is shown in the window's error
 // box with the system's reason and leaves the surface, the status and the
