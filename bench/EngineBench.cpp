@@ -58,9 +58,9 @@
 namespace cherepakha {
 namespace {
 
-// The client size of the designed window; it covers the whole surface, so a
-// reset leaves the top row and the left column black.
-constexpr ClientSize kClient{553, 479};
+// The designed window covers the whole surface, so a reset leaves the top
+// row and the left column black.
+constexpr ClientSize kClient = kDesignedClient;
 
 bool Smoke = false;
 

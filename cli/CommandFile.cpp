@@ -30,12 +30,8 @@ std::string ShownPath(const std::string& path) {
 CommandFileText ReadCommandFile(const std::string& path) {
   CommandFileText result;
   const bool fromInput = path == "-";
-  const int fd = fromInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  int error = fd < 0 ? errno : 0;
-  if (error == 0) {
-    error = ReadWholeFile(fd, result.Text);
-    if (!fromInput) close(fd);
-  }
+  const int error =
+      fromInput ? ReadWholeFile(STDIN_FILENO, result.Text) : ReadWholeFileAt(path, result.Text);
   if (error != 0) {
     result.Text.clear();
     result.Error = "cannot read " + ShownPath(path) + ": " + std::strerror(error);

@@ -15,7 +15,7 @@ namespace cherepakha {
 
 // The window's client size when nothing else is asked for: the designed
 // window less its frame.
-inline constexpr ClientSize kDefaultClient = {553, 479};
+inline constexpr ClientSize kDefaultClient = kDesignedClient;
 // The largest width or height --client accepts.
 inline constexpr int64_t kMaxClientSide = 1000000;
 

@@ -22,6 +22,11 @@ struct ClientSize {
   bool operator==(const ClientSize&) const = default;
 };
 
+// The client area the window was designed for: the window opens at this size,
+// and the headless renderer, the fuzz targets and the benchmarks take it as
+// theirs, so that all of them reset the surface alike.
+inline constexpr ClientSize kDesignedClient{553, 479};
+
 // The turtle: its state, the saved-state stack, the surface it draws on and
 // the status line it reports to.
 //

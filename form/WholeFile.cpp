@@ -1,5 +1,6 @@
 #include "WholeFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,17 @@ int ReadWholeFile(int fd, std::string& bytes) {
   }
   bytes.resize(filled);
   return 0;
+}
+
+int ReadWholeFileAt(const std::string& path, std::string& bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // Closed however the read ends, a failure to fit in memory included.
+  struct Closer {
+    int Fd;
+    ~Closer() { close(Fd); }
+  } closer{fd};
+  return ReadWholeFile(fd, bytes);
 }
 
 }  // namespace cherepakha

@@ -14,4 +14,9 @@ namespace cherepakha {
 // memory.
 int ReadWholeFile(int fd, std::string& bytes);
 
+// Opens the file at `path`, reads it as ReadWholeFile does and closes it: the
+// one reader of whole files that the window and the renderer share. Returns
+// 0, or the errno of the open or the read that failed.
+int ReadWholeFileAt(const std::string& path, std::string& bytes);
+
 }  // namespace cherepakha

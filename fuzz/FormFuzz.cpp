@@ -11,7 +11,6 @@ namespace {
 // Repeat counts are kept to three characters so that a click cannot run for
 // minutes; everything else is free.
 constexpr size_t kMaxLoopText = 3;
-constexpr cherepakha::ClientSize kDesignedClient{553, 479};
 
 }  // namespace
 

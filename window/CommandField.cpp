@@ -20,10 +20,7 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 
-#include "ErrorBox.h"
-#include "FieldAccessible.h"
 #include "SelectionMimeData.h"
-#include "VisibleRun.h"
 
 namespace cherepakha {
 
@@ -65,7 +62,6 @@ bool ArrowsStepFromCursor() {
 }  // namespace
 
 CommandField::CommandField(QWidget* parent) : QWidget(parent) {
-  FieldAccessible::Install();
   // As the platform's line edit sets itself up.
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -85,7 +81,7 @@ void CommandField::RunEdit(const std::function<void()>& edit) {
   } catch (const std::bad_alloc& error) {
     // The model changed nothing; the report is all that happens.
     Update();
-    ShowErrorBox(this, error.what());
+    emit OutOfMemory(error.what());
     return;
   }
   Update();
@@ -119,7 +115,7 @@ void CommandField::Copy() const {
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
   } catch (const std::bad_alloc& error) {
-    ShowErrorBox(const_cast<CommandField*>(this), error.what());
+    emit const_cast<CommandField*>(this)->OutOfMemory(error.what());
   }
 }
 
@@ -158,6 +154,16 @@ void CommandField::Lend(std::string& borrower) {
 
 void CommandField::TakeBack() {
   Model_.TakeBack();
+}
+
+void CommandField::UseBytes(const std::function<void(const std::string&)>& use) {
+  std::string bytes;
+  Model_.Lend(bytes);
+  struct GiveBack {
+    FieldModel& Model;
+    ~GiveBack() { Model.TakeBack(); }
+  } giveBack{Model_};
+  use(bytes);
 }
 
 void CommandField::InitStyleOption(QStyleOptionFrame* option) const {
@@ -206,28 +212,39 @@ size_t CommandField::ByteAtX(int x) const {
   // Left of the text the cursor steps one character back, so that a drag
   // past the left edge scrolls.
   if (across < 0 && FirstVisible_ > 0) return Model_.PreviousChar(FirstVisible_);
-  const qreal width = std::max(line.width(), across) + 1;
+  if (across <= line.width()) return Shown().ByteAt(across);
+  // Beyond the right edge, as a drag goes: a run that reaches that far.
   const VisibleRun run(Model_, FirstVisible_,
-                       VisibleRun::EndCovering(Model_, FirstVisible_, width, font()), font());
+                       VisibleRun::EndCovering(Model_, FirstVisible_, across + 1, font()), font());
   return run.ByteAt(across);
 }
 
 int CommandField::XOfByte(size_t pos) const {
   const QRect line = TextRect();
   if (pos < FirstVisible_) return line.x();
-  const VisibleRun run(Model_, FirstVisible_,
-                       VisibleRun::EndCovering(Model_, FirstVisible_, line.width() + 1, font()),
-                       font());
+  const VisibleRun& run = Shown();
   return line.x() + qRound(run.X(std::min(pos, run.To())));
 }
 
+const VisibleRun& CommandField::Shown() const {
+  if (!Shown_) {
+    const qreal width = TextRect().width() + 1;
+    Shown_ = std::make_unique<VisibleRun>(
+        Model_, FirstVisible_, VisibleRun::EndCovering(Model_, FirstVisible_, width, font()),
+        font());
+  }
+  return *Shown_;
+}
+
 void CommandField::ScrollToCursor() {
+  // Whatever changed, the run on screen is laid out again, once.
+  Shown_.reset();
   const qreal width = std::max(TextRect().width(), 1);
   const QFont& shown = font();
   const size_t size = Model_.Size();
   const size_t cursor = Model_.Cursor();
   // An edit before the first visible character may have left it inside one.
-  FirstVisible_ = FirstVisible_ >= size ? size : Model_.PreviousChar(FirstVisible_ + 1);
+  FirstVisible_ = Model_.CharStart(std::min(FirstVisible_, size));
   // The first character from which the text up to `end` fits, as the line
   // edit fits it: the end's x no further than width - 1 from the left edge.
   const auto startFitting = [&](size_t end) {
@@ -238,19 +255,21 @@ void CommandField::ScrollToCursor() {
     return start;
   };
 
+  const auto scrollTo = [&](size_t first) {
+    if (first != FirstVisible_) Shown_.reset();
+    FirstVisible_ = first;
+  };
   if (cursor < FirstVisible_) {
-    FirstVisible_ = cursor;
+    scrollTo(cursor);
   } else {
-    const VisibleRun run(Model_, FirstVisible_,
-                         VisibleRun::EndCovering(Model_, FirstVisible_, width, shown), shown);
-    if (cursor > run.To() || run.X(cursor) > width - 1) FirstVisible_ = startFitting(cursor);
+    const VisibleRun& run = Shown();
+    if (cursor > run.To() || run.X(cursor) > width - 1) scrollTo(startFitting(cursor));
   }
   // A shortened text is pulled back to fill the field, as far as it goes.
   if (FirstVisible_ > 0) {
-    const VisibleRun rest(Model_, FirstVisible_,
-                          VisibleRun::EndCovering(Model_, FirstVisible_, width, shown), shown);
+    const VisibleRun& rest = Shown();
     if (rest.To() == size && rest.Width() < width - 1) {
-      FirstVisible_ = std::min(FirstVisible_, startFitting(size));
+      scrollTo(std::min(FirstVisible_, startFitting(size)));
     }
   }
 }
@@ -263,7 +282,6 @@ void CommandField::Update() {
     Blink_.start(flashTime / 2, this);
   }
   update();
-  FieldAccessible::Notify(this);
   emit Changed();
 }
 
@@ -277,9 +295,16 @@ void CommandField::paintEvent(QPaintEvent*) {
   painter.setClipRect(contents);
   const QRect line = TextRect();
   const size_t cursor = Model_.Cursor();
-  const VisibleRun run(Model_, FirstVisible_,
-                       VisibleRun::EndCovering(Model_, FirstVisible_, line.width() + 1, font()),
-                       font(), Preedit_, Preedit_.isEmpty() ? SIZE_MAX : cursor);
+  // A composition that an input method shows is laid out with the run while
+  // it lasts; otherwise the kept run is painted.
+  std::unique_ptr<VisibleRun> composing;
+  if (!Preedit_.isEmpty()) {
+    composing = std::make_unique<VisibleRun>(
+        Model_, FirstVisible_,
+        VisibleRun::EndCovering(Model_, FirstVisible_, line.width() + 1, font()), font(),
+        Preedit_, cursor);
+  }
+  const VisibleRun& run = composing ? *composing : Shown();
 
   const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
                                      : isActiveWindow() ? QPalette::Active
@@ -385,12 +410,10 @@ bool CommandField::HandleShortcut(QKeyEvent* event) {
     SetCursor(Model_.PreviousWord(cursor), Selecting::Yes);
   } else if (is(QKeySequence::Delete)) {
     RunEdit([&] { Model_.Delete(); });
-  } else if (is(QKeySequence::DeleteEndOfWord) || is(QKeySequence::DeleteStartOfWord)) {
-    // As the line edit does it: the selection is extended by a word first,
-    // which may shrink it to nothing, and then whatever is selected goes.
-    const bool forward = is(QKeySequence::DeleteEndOfWord);
-    Model_.MoveTo(forward ? Model_.NextWord(cursor) : Model_.PreviousWord(cursor), Selecting::Yes);
-    DeleteSelection();
+  } else if (is(QKeySequence::DeleteEndOfWord)) {
+    RunEdit([&] { Model_.DeleteWordForward(); });
+  } else if (is(QKeySequence::DeleteStartOfWord)) {
+    RunEdit([&] { Model_.DeleteWordBackward(); });
   } else if (is(QKeySequence::DeleteCompleteLine)) {
     Model_.SelectAll();
     Cut();
@@ -409,7 +432,7 @@ bool CommandField::HandleShortcut(QKeyEvent* event) {
 }
 
 void CommandField::keyPressEvent(QKeyEvent* event) {
-  if (Model_.Text().Lent()) {
+  if (Model_.ReadOnly()) {
     event->ignore();
     return;
   }
@@ -428,7 +451,7 @@ void CommandField::keyPressEvent(QKeyEvent* event) {
 void CommandField::CopyToSelection() const {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!Model_.HasSelection() || !clipboard->supportsSelection()) return;
-  clipboard->setMimeData(new SelectionMimeData(this), QClipboard::Selection);
+  clipboard->setMimeData(new SelectionMimeData(this, &Model_), QClipboard::Selection);
 }
 
 void CommandField::KeepSelectionForOthers() const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include "FieldModel.h"
+#include "VisibleRun.h"
 
 class QMenu;
 class QStyleOptionFrame;
@@ -32,18 +34,18 @@ class CommandField : public QWidget {
 
   const FieldModel& Model() const { return Model_; }
   // A copy of the text, for tests and short fields.
-  std::string Text() const { return Model_.Text().Slice(0, Model_.Size()); }
+  std::string Text() const { return Model_.Slice(0, Model_.Size()); }
   // The first character shown, as a byte offset.
   size_t FirstVisible() const { return FirstVisible_; }
 
   // Replaces the whole text, taking over the buffer when it has room for
   // typing; undone as a paste over everything would be. Running out of
-  // memory shows the error box and changes nothing.
+  // memory changes nothing and is reported (OutOfMemory).
   void SetText(std::string bytes);
   // Clears the text; undoable.
   void Clear();
-  // Pastes `bytes` over the selection. Running out of memory shows the error
-  // box and changes nothing.
+  // Pastes `bytes` over the selection. Running out of memory changes nothing
+  // and is reported (OutOfMemory).
   void PasteBytes(std::string_view bytes);
   void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
   void Copy() const;
@@ -60,6 +62,9 @@ class CommandField : public QWidget {
   // edits.
   void Lend(std::string& borrower);
   void TakeBack();
+  // Calls `use` with the bytes, lent for the call without copying them. Not
+  // while they are lent already.
+  void UseBytes(const std::function<void(const std::string&)>& use);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -76,8 +81,14 @@ class CommandField : public QWidget {
   QRect TextRect() const;
 
  signals:
-  // The text, cursor or selection changed.
+  // The text, cursor or selection changed (what a screen reader hears).
   void Changed();
+  // A local file was dropped on the field: the window opens it as it opens
+  // one dropped on itself. The field reads no files.
+  void FileDropped(const QString& path);
+  // An edit or a copy ran out of memory and changed nothing; `reason` is for
+  // the error box that the window shows. The field shows no dialogs.
+  void OutOfMemory(const std::string& reason);
 
  protected:
   bool event(QEvent* event) override;
@@ -99,22 +110,25 @@ class CommandField : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Runs an edit of the model; running out of memory shows the error box.
+  // Runs an edit of the model; running out of memory is reported.
   void RunEdit(const std::function<void()>& edit);
   // After any change: keeps the cursor in view, restarts the blink, repaints.
   void Update();
   void ScrollToCursor();
+  // The run on screen from FirstVisible_, a little wider than the field: laid
+  // out once per change of text, scroll, size or font, and kept for every
+  // paint and query until then.
+  const VisibleRun& Shown() const;
   void CopyToSelection() const;
   // Before the selection goes or changes by an edit: the X11 selection that
   // still reads it live keeps its bytes.
   void KeepSelectionForOthers() const;
   bool HandleShortcut(QKeyEvent* event);
   QMenu* NewContextMenu();
-  // The boundary `units` UTF-16 units from `pos` (negative: before it).
-  size_t StepUnits(size_t pos, qsizetype units) const;
 
   FieldModel Model_;
   size_t FirstVisible_ = 0;
+  mutable std::unique_ptr<VisibleRun> Shown_;
   QBasicTimer Blink_;
   bool CursorShown_ = true;
   // A press soon after a double-click near it selects everything.

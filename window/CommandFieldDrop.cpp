@@ -1,5 +1,6 @@
-// Drops on the field: text is inserted where it is dropped; a file's content
-// replaces the whole text.
+// Drops on the field: text is inserted where it is dropped; a file is handed
+// on (FileDropped) to the window's one reader of command files, which opens
+// it once the drop has returned, as it opens a file dropped on the window.
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -7,9 +8,7 @@
 #include <QMimeData>
 
 #include "CommandField.h"
-#include "ErrorBox.h"
 #include "FileBytes.h"
-#include "FileError.h"
 
 namespace cherepakha {
 
@@ -22,11 +21,11 @@ bool Droppable(const QMimeData* mime) {
 }  // namespace
 
 void CommandField::dragEnterEvent(QDragEnterEvent* event) {
-  if (!Model_.Text().Lent() && Droppable(event->mimeData())) event->acceptProposedAction();
+  if (!Model_.ReadOnly() && Droppable(event->mimeData())) event->acceptProposedAction();
 }
 
 void CommandField::dragMoveEvent(QDragMoveEvent* event) {
-  if (Model_.Text().Lent() || !Droppable(event->mimeData())) {
+  if (Model_.ReadOnly() || !Droppable(event->mimeData())) {
     event->ignore();
     return;
   }
@@ -39,26 +38,18 @@ void CommandField::dragMoveEvent(QDragMoveEvent* event) {
 
 void CommandField::dropEvent(QDropEvent* event) {
   const QMimeData* mime = event->mimeData();
-  if (Model_.Text().Lent() || !Droppable(mime)) {
+  if (Model_.ReadOnly() || !Droppable(mime)) {
     event->ignore();
     return;
   }
   event->acceptProposedAction();
-  const std::optional<QString> file = DroppedLocalFile(mime);
-  if (!file) {
-    SetCursor(ByteAtX(event->position().toPoint().x()));
-    const QByteArray utf8 = mime->text().toUtf8();
-    PasteBytes({utf8.constData(), static_cast<size_t>(utf8.size())});
+  if (const std::optional<QString> file = DroppedLocalFile(mime)) {
+    emit FileDropped(*file);
     return;
   }
-  // Read whole before anything changes, so a file that cannot be read leaves
-  // the text as it was.
-  FileBytes read = ReadFileBytes(*file);
-  if (read.Reason) {
-    ShowErrorBox(this, FileErrorText(FileTask::OpenCommands, *file, *read.Reason).toStdString());
-    return;
-  }
-  SetText(std::move(read.Bytes));
+  SetCursor(ByteAtX(event->position().toPoint().x()));
+  const QByteArray utf8 = mime->text().toUtf8();
+  PasteBytes({utf8.constData(), static_cast<size_t>(utf8.size())});
 }
 
 }  // namespace cherepakha

@@ -6,7 +6,8 @@
 #include <QTextCharFormat>
 
 #include "CommandField.h"
-#include "VisibleRun.h"
+#include "FieldText.h"
+#include "FieldUtf16.h"
 
 namespace cherepakha {
 
@@ -15,33 +16,18 @@ namespace {
 // How far around the cursor an input method sees the text.
 constexpr qsizetype kSurroundingUnits = 256;
 
-// A four-byte UTF-8 character is two UTF-16 units; every other one is one.
-qsizetype UnitsOf(size_t bytes) {
-  return bytes == 4 ? 2 : 1;
-}
-
 }  // namespace
 
-size_t CommandField::StepUnits(size_t pos, qsizetype units) const {
-  for (; units > 0 && pos < Model_.Size(); units -= UnitsOf(Model_.NextChar(pos) - pos)) {
-    pos = Model_.NextChar(pos);
-  }
-  for (; units < 0 && pos > 0; units += UnitsOf(pos - Model_.PreviousChar(pos))) {
-    pos = Model_.PreviousChar(pos);
-  }
-  return pos;
-}
-
 void CommandField::inputMethodEvent(QInputMethodEvent* event) {
-  if (Model_.Text().Lent()) {
+  if (Model_.ReadOnly()) {
     event->ignore();
     return;
   }
   const bool replaces = event->replacementLength() > 0;
   if (!event->commitString().isEmpty() || replaces) {
     if (replaces) {
-      const size_t start = StepUnits(Model_.Cursor(), event->replacementStart());
-      Model_.Select(start, StepUnits(start, event->replacementLength()));
+      const size_t start = StepUtf16(Model_, Model_.Cursor(), event->replacementStart());
+      Model_.Select(start, StepUtf16(Model_, start, event->replacementLength()));
     }
     const QByteArray utf8 = event->commitString().toUtf8();
     RunEdit([&] { Model_.Type({utf8.constData(), static_cast<size_t>(utf8.size())}); });
@@ -56,13 +42,10 @@ void CommandField::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant CommandField::inputMethodQuery(Qt::InputMethodQuery query) const {
   const size_t cursor = Model_.Cursor();
-  const size_t from = StepUnits(cursor, -kSurroundingUnits);
-  const auto surrounding = [&] {
-    return VisibleRun(Model_, from, StepUnits(cursor, kSurroundingUnits), font()).Text();
-  };
+  const size_t from = StepUtf16(Model_, cursor, -kSurroundingUnits);
+  const size_t to = StepUtf16(Model_, cursor, kSurroundingUnits);
   const auto unitsFrom = [&](size_t pos) {
-    pos = std::clamp(pos, from, StepUnits(cursor, kSurroundingUnits));
-    return VisibleRun(Model_, from, pos, font()).Text().size();
+    return static_cast<qsizetype>(Utf16Length(Model_, from, std::clamp(pos, from, to)));
   };
   switch (query) {
     case Qt::ImEnabled: return true;
@@ -78,17 +61,17 @@ QVariant CommandField::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImCursorPosition:
     case Qt::ImAbsolutePosition: return unitsFrom(cursor);
     case Qt::ImAnchorPosition: return unitsFrom(Model_.Anchor());
-    case Qt::ImSurroundingText: return surrounding();
-    case Qt::ImTextBeforeCursor: return VisibleRun(Model_, from, cursor, font()).Text();
+    case Qt::ImSurroundingText: return FieldText(Model_, from, to);
+    case Qt::ImTextBeforeCursor: return FieldText(Model_, from, cursor);
     case Qt::ImTextAfterCursor:
-      return VisibleRun(Model_, cursor, StepUnits(cursor, kSurroundingUnits), font()).Text();
+      return FieldText(Model_, cursor, to);
     case Qt::ImCurrentSelection: {
       const size_t start = std::max(Model_.SelectionStart(), from);
-      const size_t end = std::min(Model_.SelectionEnd(), StepUnits(cursor, kSurroundingUnits));
-      return start < end ? VisibleRun(Model_, start, end, font()).Text() : QString();
+      const size_t end = std::min(Model_.SelectionEnd(), to);
+      return start < end ? FieldText(Model_, start, end) : QString();
     }
     case Qt::ImHints: return static_cast<int>(inputMethodHints());
-    case Qt::ImReadOnly: return Model_.Text().Lent();
+    case Qt::ImReadOnly: return Model_.ReadOnly();
     default: return QWidget::inputMethodQuery(query);
   }
 }

@@ -26,7 +26,7 @@ QString WithShortcut(const char* caption, QKeySequence::StandardKey key) {
 QMenu* CommandField::NewContextMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("CommandFieldMenu"));
-  const bool editable = !Model_.Text().Lent();
+  const bool editable = !Model_.ReadOnly();
   const bool selected = Model_.HasSelection();
   const auto add = [&](const char* caption, QKeySequence::StandardKey key, bool enabled,
                        std::function<void()> act) {

@@ -6,7 +6,8 @@
 #include <QAccessible>
 
 #include "CommandField.h"
-#include "VisibleRun.h"
+#include "FieldText.h"
+#include "FieldUtf16.h"
 
 namespace cherepakha {
 
@@ -24,7 +25,12 @@ QAccessibleInterface* NewFieldAccessible(const QString&, QObject* object) {
 }  // namespace
 
 FieldAccessible::FieldAccessible(CommandField* field)
-    : QAccessibleWidget(field, QAccessible::EditableText) {}
+    : QAccessibleWidget(field, QAccessible::EditableText) {
+  // Qt keeps one interface per field for the field's life, so this is
+  // connected once; until a reader has asked for the interface, no one
+  // listens for the changes.
+  QObject::connect(field, &CommandField::Changed, field, [field] { Notify(field); });
+}
 
 void FieldAccessible::Install() {
   static const bool installed = (QAccessible::installFactory(&NewFieldAccessible), true);
@@ -49,27 +55,12 @@ CommandField* FieldAccessible::Field() const {
 
 size_t FieldAccessible::ByteOf(int units) const {
   const FieldModel& model = Field()->Model();
-  const auto wanted = static_cast<size_t>(std::max(units, 0));
-  if (model.Text().NonAsciiBytes() == 0) return std::min(wanted, model.Size());
-  size_t pos = 0;
-  for (size_t counted = 0; pos < model.Size() && counted < wanted;) {
-    const size_t next = model.NextChar(pos);
-    counted += next - pos == 4 ? 2 : 1;
-    pos = next;
-  }
-  return pos;
+  return StepUtf16(model, 0, std::max(units, 0));
 }
 
 int FieldAccessible::UnitsOf(size_t byte) const {
   const FieldModel& model = Field()->Model();
-  size_t units = byte;
-  if (model.Text().NonAsciiBytes() != 0) {
-    units = 0;
-    for (size_t pos = 0; pos < byte; pos = model.NextChar(pos)) {
-      units += model.NextChar(pos) - pos == 4 ? 2 : 1;
-    }
-  }
-  return static_cast<int>(std::min<size_t>(units, INT_MAX));
+  return static_cast<int>(std::min<size_t>(Utf16Length(model, 0, byte), INT_MAX));
 }
 
 void* FieldAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -84,16 +75,15 @@ QString FieldAccessible::text(QAccessible::Text what) const {
   if (what != QAccessible::Value) return QAccessibleWidget::text(what);
   const FieldModel& model = Field()->Model();
   const size_t from = model.Size() <= kMaxValueBytes ? 0 : Field()->FirstVisible();
-  size_t to = std::min(model.Size(), from + kMaxValueBytes);
   // Cut at a character's start.
-  while (to > from && to < model.Size() && (model.Text().At(to) & 0xC0) == 0x80) --to;
-  return VisibleRun(model, from, to, Field()->font()).Text();
+  const size_t to = model.CharStart(std::min(model.Size(), from + kMaxValueBytes));
+  return FieldText(model, from, std::max(from, to));
 }
 
 QAccessible::State FieldAccessible::state() const {
   QAccessible::State state = QAccessibleWidget::state();
-  state.editable = !Field()->Model().Text().Lent();
-  state.readOnly = Field()->Model().Text().Lent();
+  state.editable = !Field()->Model().ReadOnly();
+  state.readOnly = Field()->Model().ReadOnly();
   state.selectableText = true;
   return state;
 }
@@ -137,7 +127,7 @@ void FieldAccessible::setCursorPosition(int position) {
 QString FieldAccessible::text(int startOffset, int endOffset) const {
   const size_t from = ByteOf(startOffset);
   const size_t to = std::max(from, ByteOf(endOffset));
-  return VisibleRun(Field()->Model(), from, to, Field()->font()).Text();
+  return FieldText(Field()->Model(), from, to);
 }
 
 int FieldAccessible::characterCount() const {

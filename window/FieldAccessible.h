@@ -7,7 +7,8 @@ namespace cherepakha {
 class CommandField;
 
 // What a screen reader sees of a command field: an editable text whose name
-// is the caption of the button beside it. Offsets are characters counted in
+// is the caption of the button beside it. It depends on the field, never
+// the field on it: the field only says that it changed (Changed). Offsets are characters counted in
 // UTF-16 units, as Qt's accessibility counts them; ranges are handed out as
 // asked, never the whole text at once. An ASCII text (command strings are)
 // maps offsets to bytes directly; other texts are counted through once per
@@ -18,11 +19,9 @@ class FieldAccessible : public QAccessibleWidget,
  public:
   explicit FieldAccessible(CommandField* field);
 
-  // Registers the interface with Qt's accessibility, once.
+  // Registers the interface with Qt's accessibility, once; the window does
+  // so before it makes its fields.
   static void Install();
-  // Tells screen readers, when one listens, that `field`'s text or cursor
-  // changed.
-  static void Notify(CommandField* field);
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QString text(QAccessible::Text what) const override;
@@ -50,6 +49,9 @@ class FieldAccessible : public QAccessibleWidget,
 
  private:
   CommandField* Field() const;
+  // Tells screen readers, when one listens, that the field's text or cursor
+  // changed.
+  static void Notify(CommandField* field);
   // The byte where the UTF-16 offset `units` falls, and back.
   size_t ByteOf(int units) const;
   int UnitsOf(size_t byte) const;

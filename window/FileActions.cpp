@@ -18,26 +18,26 @@
 #include <QUrl>
 
 #include "AtomicSave.h"
+#include "CommandField.h"
 #include "ErrorBox.h"
 #include "FileBytes.h"
-#include "GapText.h"
 #include "PictureFile.h"
 #include "SurfaceView.h"
-#include "Unit1.h"
 
 namespace cherepakha {
 namespace {
 
 // An action of the window with its shortcut, shown on the surface's context
 // menu as well.
-QAction* NewAction(const QString& text, const QKeySequence& shortcut, TForm1& window) {
+QAction* NewAction(const QString& text, const QKeySequence& shortcut, QWidget& window,
+                   SurfaceView& surface) {
   auto* action = new QAction(text, &window);
   action->setShortcut(shortcut);
   // The shortcut works wherever the focus is in the window; the surface shows
   // the action on its context menu.
   action->setShortcutContext(Qt::WindowShortcut);
   window.addAction(action);
-  window.Image1->addAction(action);
+  surface.addAction(action);
   return action;
 }
 
@@ -80,26 +80,28 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question) {
   return dialog.selectedFiles().value(0);
 }
 
-FileActions::FileActions(TForm1& window)
+FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandField& commands)
     : QObject(&window),
       Choose([&window](const FileQuestion& question) {
         return ChooseWithFileDialog(&window, question);
       }),
       SavePictureAction(NewAction(QStringLiteral("Сохранить рисунок…"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_S), window)),
+                                  QKeySequence(Qt::CTRL | Qt::Key_S), window, surface)),
       CopyPictureAction(NewAction(QStringLiteral("Копировать рисунок"),
-                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window)),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window, surface)),
       OpenCommandsAction(NewAction(QStringLiteral("Открыть команды…"),
-                                   QKeySequence(Qt::CTRL | Qt::Key_O), window)),
+                                   QKeySequence(Qt::CTRL | Qt::Key_O), window, surface)),
       SaveCommandsAction(NewAction(QStringLiteral("Сохранить команды…"),
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window)),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window, surface)),
       Window_(window),
+      Surface_(surface),
+      Commands_(commands),
       LastFolder_(QDir::currentPath()) {
   // The pictures first, then the commands, as the menu shows them.
   auto* separator = new QAction(&window);
   separator->setSeparator(true);
-  window.Image1->insertAction(OpenCommandsAction, separator);
-  window.Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  surface.insertAction(OpenCommandsAction, separator);
+  surface.setContextMenuPolicy(Qt::ActionsContextMenu);
 
   connect(SavePictureAction, &QAction::triggered, this, [this] {
     const QString path = Ask(FileTask::SavePicture, QStringLiteral("Сохранить рисунок"),
@@ -143,7 +145,7 @@ QString FileActions::Ask(FileTask task, const QString& caption, const QString& p
 
 bool FileActions::SavePictureTo(const QString& path) {
   // The surface is read here, on the window's thread, while no click works.
-  if (const std::optional<QString> reason = SavePicture(Window_.Image1->Image(), path)) {
+  if (const std::optional<QString> reason = SavePicture(Surface_.Image(), path)) {
     ShowFailure(FileTask::SavePicture, path, *reason);
     return false;
   }
@@ -152,7 +154,7 @@ bool FileActions::SavePictureTo(const QString& path) {
 
 void FileActions::CopyPicture() {
   // A copy: the clipboard keeps its image while the surface goes on changing.
-  QGuiApplication::clipboard()->setImage(Window_.Image1->Image().copy());
+  QGuiApplication::clipboard()->setImage(Surface_.Image().copy());
 }
 
 bool FileActions::OpenCommandsFrom(const QString& path) {
@@ -163,8 +165,8 @@ bool FileActions::OpenCommandsFrom(const QString& path) {
     // it is made before the field is touched, so the field keeps its text
     // then, and the failure is this file's.
     try {
-      GapText::MakeRoom(file.Bytes);
-      Window_.SetAlgoText(std::move(file.Bytes));
+      FieldModel::MakeRoom(file.Bytes);
+      Commands_.SetText(std::move(file.Bytes));
       return true;
     } catch (const std::bad_alloc&) {
       file.Reason = OutOfMemoryReason();
@@ -179,13 +181,21 @@ bool FileActions::SaveCommandsTo(const QString& path) {
   // copied, and so cannot fail to fit a second time. The field has them back
   // before a failure is shown.
   std::optional<QString> reason;
-  Window_.UseAlgoBytes([&](const std::string& bytes) { reason = SaveAtomically(path, bytes); });
+  Commands_.UseBytes([&](const std::string& bytes) { reason = SaveAtomically(path, bytes); });
   if (reason) ShowFailure(FileTask::SaveCommands, path, *reason);
   return !reason;
 }
 
 void FileActions::OpenAfterStart(const QString& path) {
   QTimer::singleShot(0, this, [this, path] { OpenCommandsFrom(path); });
+}
+
+void FileActions::OpenDropped(const QString& path) {
+  // The source of the drag waits until the drop returns; the file is opened,
+  // and a failure shown, once it has.
+  QTimer::singleShot(0, this, [this, path] {
+    if (Enabled_) OpenCommandsFrom(path);
+  });
 }
 
 void FileActions::ShowFailure(FileTask task, const QString& path, const QString& reason) {
@@ -213,11 +223,7 @@ bool FileActions::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       drop->acceptProposedAction();
-      // The source of the drag waits until the drop returns; the file is
-      // opened, and a failure shown, once it has.
-      QTimer::singleShot(0, this, [this, file = *path] {
-        if (Enabled_) OpenCommandsFrom(file);
-      });
+      OpenDropped(*path);
       return true;
     }
     default: return QObject::eventFilter(watched, event);

@@ -14,7 +14,8 @@ class QMimeData;
 
 namespace cherepakha {
 
-class TForm1;
+class CommandField;
+class SurfaceView;
 
 // What a file dialog asks the user.
 struct FileQuestion {
@@ -34,16 +35,18 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 // as PNG or BMP, copying it to the clipboard, opening a command file into the
 // command field and saving the command string. Each is an action with a
 // shortcut anywhere in the window and an entry on the surface's context menu;
-// a file dropped on the window outside the fields is opened.
+// a file dropped on the window, or on a field (OpenDropped), is opened. This
+// is the one reader of command files: Ctrl+O, drops and the start file.
 //
 // Files are written atomically. Every failure is shown in the window's error
 // box with the system's reason and leaves the surface, the status and the
 // fields as they were. While a click works the actions are disabled and drops
-// are refused, as the buttons are.
+// are refused, as the buttons are; the window says when (SetEnabled).
 class FileActions : public QObject {
  public:
-  // Adds the actions to `window` and its surface and listens for drops on it.
-  explicit FileActions(TForm1& window);
+  // Adds the actions to `window` and its `surface`, listens for drops on the
+  // window, and opens command files into `commands`.
+  FileActions(QWidget& window, SurfaceView& surface, CommandField& commands);
 
   // Chooses the files; tests replace it to answer without a modal dialog.
   ChooseFile Choose;
@@ -66,6 +69,10 @@ class FileActions : public QObject {
   // Opens `path` into the command field once the window's event loop runs, so
   // that a failure is shown over the window that has started.
   void OpenAfterStart(const QString& path);
+  // Opens a file dropped on the window or on one of its fields, once the drop
+  // has returned: the source of the drag waits until it has, so no box may
+  // be shown meanwhile. Ignored when the window is busy by then.
+  void OpenDropped(const QString& path);
 
   // The folder the dialogs open in: the last one used.
   const QString& LastFolder() const { return LastFolder_; }
@@ -80,7 +87,9 @@ class FileActions : public QObject {
               const QStringList& filters);
   void ShowFailure(FileTask task, const QString& path, const QString& reason);
 
-  TForm1& Window_;
+  QWidget& Window_;
+  SurfaceView& Surface_;
+  CommandField& Commands_;
   QString LastFolder_;
   bool Enabled_ = true;
 };

@@ -1,9 +1,5 @@
 #include "FileBytes.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <new>
 #include <stdexcept>
 
@@ -18,13 +14,10 @@ namespace cherepakha {
 
 FileBytes ReadFileBytes(const QString& path) {
   FileBytes result;
-  const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.Reason = SystemReason(errno);
-    return result;
-  }
   try {
-    if (const int error = ReadWholeFile(fd, result.Bytes); error != 0) {
+    const QByteArray name = QFile::encodeName(path);
+    const std::string local(name.constData(), static_cast<size_t>(name.size()));
+    if (const int error = ReadWholeFileAt(local, result.Bytes); error != 0) {
       result.Reason = SystemReason(error);
     }
   } catch (const std::bad_alloc&) {
@@ -32,7 +25,6 @@ FileBytes ReadFileBytes(const QString& path) {
   } catch (const std::length_error&) {
     result.Reason = OutOfMemoryReason();
   }
-  close(fd);
   // Half a file is no command string: nothing is kept on failure.
   if (result.Reason) std::string().swap(result.Bytes);
   return result;

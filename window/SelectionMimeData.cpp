@@ -1,7 +1,5 @@
 #include "SelectionMimeData.h"
 
-#include "CommandField.h"
-
 namespace cherepakha {
 
 namespace {
@@ -19,15 +17,15 @@ bool SelectionMimeData::hasFormat(const QString& mimeType) const {
 }
 
 void SelectionMimeData::Keep() {
-  Kept_ = Field_.isNull() ? std::string() : Field_->Model().SelectedBytes();
-  Field_ = nullptr;
+  Kept_ = Owner_.isNull() ? std::string() : Model_->SelectedBytes();
+  Owner_ = nullptr;
 }
 
 QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType) const {
   if (mimeType != kPlainText) return {};
   if (Kept_) return QString::fromUtf8(Kept_->data(), static_cast<qsizetype>(Kept_->size()));
-  if (Field_.isNull()) return {};
-  const std::string bytes = Field_->Model().SelectedBytes();
+  if (Owner_.isNull()) return {};
+  const std::string bytes = Model_->SelectedBytes();
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

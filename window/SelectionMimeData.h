@@ -6,9 +6,9 @@
 #include <QMimeData>
 #include <QPointer>
 
-namespace cherepakha {
+#include "FieldModel.h"
 
-class CommandField;
+namespace cherepakha {
 
 // A field's X11 selection, handed out only when another program asks for it:
 // selecting a hundred million characters converts none of them. It is the
@@ -20,13 +20,16 @@ class SelectionMimeData : public QMimeData {
   Q_OBJECT
 
  public:
-  explicit SelectionMimeData(const CommandField* field) : Field_(field) {}
+  // Reads `model`'s selection while `owner`, the widget that keeps the
+  // model, lives.
+  SelectionMimeData(const QObject* owner, const FieldModel* model)
+      : Owner_(owner), Model_(model) {}
 
   QStringList formats() const override;
   bool hasFormat(const QString& mimeType) const override;
 
-  // Whether this still reads `field`'s live selection.
-  bool Follows(const CommandField* field) const { return !Kept_ && Field_ == field; }
+  // Whether this still reads the live selection of `owner`'s model.
+  bool Follows(const QObject* owner) const { return !Kept_ && Owner_ == owner; }
   // Copies the field's selection now and no longer follows the field.
   void Keep();
 
@@ -34,7 +37,8 @@ class SelectionMimeData : public QMimeData {
   QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
  private:
-  QPointer<const CommandField> Field_;
+  QPointer<const QObject> Owner_;
+  const FieldModel* Model_;
   std::optional<std::string> Kept_;
 };
 

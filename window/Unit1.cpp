@@ -11,6 +11,7 @@
 
 #include "BackgroundClick.h"
 #include "CommandField.h"
+#include "FieldAccessible.h"
 #include "FileActions.h"
 #include "StatusBar.h"
 #include "SurfaceView.h"
@@ -34,11 +35,10 @@ constexpr int kProgressTickMs = 50;
 constexpr int kProgressSteps = 1000;
 
 CommandField* NewField(const QString& buttonCaption, QWidget* parent) {
+  FieldAccessible::Install();
   auto* field = new CommandField(parent);
   // The button beside a field is its only label.
   field->setAccessibleName(buttonCaption);
-  // The window holds back the field's input while a click works.
-  field->installEventFilter(parent);
   return field;
 }
 
@@ -118,7 +118,13 @@ TForm1::TForm1(QWidget* parent)
   ProgressTimer_.setInterval(kProgressTickMs);
   connect(&ProgressTimer_, &QTimer::timeout, this, &TForm1::ShowProgress);
 
-  Files_ = new FileActions(*this);
+  Files_ = new FileActions(*this, *Image1, *Algo);
+  for (CommandField* field : {Ahead, Right, Loop, Algo}) {
+    connect(field, &CommandField::FileDropped, Files_, &FileActions::OpenDropped);
+    connect(field, &CommandField::OutOfMemory, this,
+            [this](const std::string& reason) { ShowErrorBox(this, reason); });
+  }
+  connect(this, &TForm1::BusyChanged, Files_, [this](bool busy) { Files_->SetEnabled(!busy); });
 
   // The form has reset the turtle and the surface on its creation.
   ShowStatus();
@@ -200,34 +206,17 @@ void TForm1::FinishClick() {
 }
 
 void TForm1::SetInputEnabled(bool enabled) {
-  // The buttons show that they wait. The fields only stop taking input (see
-  // eventFilter), so that they look the same throughout a click.
+  // The buttons show that they wait. The fields only stop taking input, as
+  // their bytes are lent (FieldModel::ReadOnly), so that they look the same
+  // throughout a click.
   for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) {
     button->setEnabled(enabled);
   }
-  Files_->SetEnabled(enabled);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (Busy()) {
-    switch (event->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::InputMethod:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-      case QEvent::Wheel:
-      case QEvent::Drop: return true;
-      default: break;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
+  emit BusyChanged(!enabled);
 }
 
 void TForm1::SetAlgoText(std::string bytes) {
-  if (Busy()) return;
+  // While a click works the field's bytes are lent, and it ignores this.
   Algo->SetText(std::move(bytes));
 }
 
@@ -243,13 +232,7 @@ std::string TForm1::AlgoText() const {
 }
 
 void TForm1::UseAlgoBytes(const std::function<void(const std::string&)>& use) {
-  std::string bytes;
-  Algo->Lend(bytes);
-  struct GiveBack {
-    CommandField* Field;
-    ~GiveBack() { Field->TakeBack(); }
-  } giveBack{Algo};
-  use(bytes);
+  Algo->UseBytes(use);
 }
 
 ClientSize TForm1::CurrentClientSize() const {

@@ -23,9 +23,9 @@ class FileActions;
 class StatusBar;
 class SurfaceView;
 
-// The designed client area of the window.
-inline constexpr int kClientWidth = 553;
-inline constexpr int kClientHeight = 479;
+// The designed client area of the window (see kDesignedClient).
+inline constexpr int kClientWidth = static_cast<int>(kDesignedClient.Width);
+inline constexpr int kClientHeight = static_cast<int>(kDesignedClient.Height);
 
 // The main window "Form1". It lays out the controls, shows the form's surface
 // and status panels, and forwards the clicks to the form, which does all the
@@ -86,11 +86,12 @@ class TForm1 : public QWidget {
  signals:
   // A click's work has ended and its outcome is shown.
   void ClickFinished();
+  // A click's work starts (true) or ends (false): while it works, nothing
+  // else may change the window's state.
+  void BusyChanged(bool busy);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  // Holds back the fields' input while a click works.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Lends the fields' bytes to the form and starts the button's work.

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QTextOption>
 
+#include "FieldText.h"
+
 namespace cherepakha {
 
 namespace {
@@ -14,71 +16,23 @@ namespace {
 constexpr size_t kFirstRunBytes = 256;
 constexpr size_t kMaxRunBytes = size_t{1} << 16;
 
-// The code point of the character [begin, end) of `text`, or U+FFFD when the
-// bytes are not one UTF-8 character.
-char32_t Decode(const GapText& text, size_t begin, size_t end) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text.At(i)); };
-  const unsigned char lead = byte(begin);
-  const size_t length = end - begin;
-  char32_t code = 0;
-  size_t expected = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    code = lead & 0x1F;
-    expected = 2;
-  } else if ((lead & 0xF0) == 0xE0) {
-    code = lead & 0x0F;
-    expected = 3;
-  } else if ((lead & 0xF8) == 0xF0) {
-    code = lead & 0x07;
-    expected = 4;
-  }
-  if (expected != length) return 0xFFFD;
-  for (size_t i = begin + 1; i < end; ++i) code = (code << 6) | (byte(i) & 0x3F);
-  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return 0xFFFD;
-  }
-  return code;
-}
-
-// What the screen shows for `code`: control characters and line breaks as
-// spaces, as the platform's line edit shows them.
-char32_t Shown(char32_t code) {
-  if ((code < 0x20 && code != '\t') || code == 0x2028 || code == 0x2029) return ' ';
-  return code;
-}
-
 }  // namespace
 
 VisibleRun::VisibleRun(const FieldModel& model, size_t from, size_t to, const QFont& font,
                        const QString& preedit, size_t preeditAt)
     : From_(from), To_(to) {
   QString text;
-  text.reserve(static_cast<qsizetype>(to - from + preedit.size()));
-  Offsets_.reserve(static_cast<size_t>(text.capacity()) + 1);
-  const auto addPreedit = [&](size_t at) {
-    if (at != preeditAt) return;
+  if (preeditAt >= from && preeditAt <= to) {
+    text = FieldText(model, from, preeditAt, &Offsets_);
     text += preedit;
-    Offsets_.insert(Offsets_.end(), static_cast<size_t>(preedit.size()),
-                    static_cast<uint32_t>(at - from));
-  };
-  for (size_t at = from; at < to;) {
-    addPreedit(at);
-    const size_t next = model.NextChar(at);
-    const char32_t code = Shown(Decode(model.Text(), at, next));
-    const auto offset = static_cast<uint32_t>(at - from);
-    if (code > 0xFFFF) {
-      const char16_t pair[] = {QChar::highSurrogate(code), QChar::lowSurrogate(code)};
-      text.append(QStringView(pair, 2));
-      Offsets_.insert(Offsets_.end(), 2, offset);
-    } else {
-      text.append(QChar(static_cast<char16_t>(code)));
-      Offsets_.push_back(offset);
-    }
-    at = next;
+    const auto at = static_cast<uint32_t>(preeditAt - from);
+    Offsets_.insert(Offsets_.end(), static_cast<size_t>(preedit.size()), at);
+    std::vector<uint32_t> after;
+    text += FieldText(model, preeditAt, to, &after);
+    for (const uint32_t offset : after) Offsets_.push_back(at + offset);
+  } else {
+    text = FieldText(model, from, to, &Offsets_);
   }
-  addPreedit(to);
   Offsets_.push_back(static_cast<uint32_t>(to - from));
 
   Layout_.setText(text);
@@ -121,7 +75,7 @@ size_t VisibleRun::EndCovering(const FieldModel& model, size_t from, qreal width
     size_t to = from;
     while (to < model.Size() && to - from < bytes) to = model.NextChar(to);
     if (to == model.Size() || bytes >= kMaxRunBytes) return to;
-    if (metrics.horizontalAdvance(VisibleRun(model, from, to, font).Text()) > width) return to;
+    if (metrics.horizontalAdvance(FieldText(model, from, to)) > width) return to;
   }
 }
 
@@ -132,7 +86,7 @@ size_t VisibleRun::StartCovering(const FieldModel& model, size_t to, qreal width
     size_t from = to;
     while (from > 0 && to - from < bytes) from = model.PreviousChar(from);
     if (from == 0 || bytes >= kMaxRunBytes) return from;
-    if (metrics.horizontalAdvance(VisibleRun(model, from, to, font).Text()) > width) return from;
+    if (metrics.horizontalAdvance(FieldText(model, from, to)) > width) return from;
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "ClickAndWait.h"
+#include "FieldAccessible.h"
 #include "ModalDialog.h"
 #include "OffscreenApplication.h"
 #include "Sanitized.h"
@@ -34,6 +35,8 @@ namespace {
 class Field : public testing::Test {
  protected:
   void SetUp() override {
+    // The window installs it for its fields; this field stands alone.
+    FieldAccessible::Install();
     QFont font = QApplication::font();
     font.setPointSize(8);
     Widget.setFont(font);
@@ -106,7 +109,7 @@ TEST_F(Field, X11SelectionFollowsTheFieldUntilKeptThenOutlivesIt) {
   // driven directly, as the field drives it under X11.
   Widget.SetText("F+[F]-F");
   for (int i = 0; i < 3; ++i) QTest::keyClick(&Widget, Qt::Key_Left, Qt::ShiftModifier);
-  SelectionMimeData selection(&Widget);
+  SelectionMimeData selection(&Widget, &Widget.Model());
   EXPECT_EQ(selection.text().toStdString(), "]-F");
   QTest::keyClick(&Widget, Qt::Key_Left, Qt::ShiftModifier);
   EXPECT_EQ(selection.text().toStdString(), "F]-F") << "read live while it follows";
@@ -136,39 +139,6 @@ TEST_F(Field, DroppedTextGoesWhereItIsDropped) {
   Drop(Widget, &mime, Widget.XOfByte(2));
   EXPECT_EQ(Widget.Text(), "FF+FF");
   EXPECT_EQ(Widget.Model().Cursor(), 3u);
-}
-
-TEST_F(Field, DroppedFileReplacesTheTextAndUndoBringsItBack) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string path = dir.filePath(QStringLiteral("dragon.txt")).toStdString();
-  const std::string content = "F+F-[жF]\n" + std::string(300000, 'F');
-  std::ofstream(path, std::ios::binary) << content;
-  Widget.SetText("old");
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-  Drop(Widget, &mime, 5);
-  EXPECT_EQ(Widget.Text(), content) << "a file is taken whole, newline and all";
-  Widget.Undo();
-  EXPECT_EQ(Widget.Text(), "old");
-}
-
-TEST_F(Field, UnreadableDroppedFileIsReportedAndChangesNothing) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  Widget.SetText("F+F");
-  QMimeData mime;
-  // A folder opens but cannot be read as a file.
-  mime.setUrls({QUrl::fromLocalFile(dir.path())});
-  const SeenBox box = CloseErrorBoxDuring([&] { Drop(Widget, &mime, 5); });
-  EXPECT_TRUE(box.Shown);
-  EXPECT_EQ(box.Caption, "Cherepakha");
-  // The same report as for a command file opened with Ctrl+O.
-  EXPECT_EQ(box.Text.rfind(
-                "Не удалось прочитать команды из файла «" + dir.path().toStdString() + "»: ", 0),
-            0u)
-      << box.Text;
-  EXPECT_EQ(Widget.Text(), "F+F");
 }
 
 TEST_F(Field, InputMethodCommitsAndShowsItsComposition) {
@@ -291,8 +261,85 @@ TEST_F(Field, ScreenReadersGetPartsOfALongTextWithoutTheWhole) {
   EXPECT_TRUE(value.endsWith(QStringLiteral("F+-")));
 }
 
+// The field in the window, which opens the files dropped on the field and
+// shows the field's failures.
+class FieldInItsWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    Form1.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1));
+  }
+
+  TForm1 Form1;
+  CommandField& Widget = *Form1.Algo;
+};
+
+TEST_F(FieldInItsWindow, DroppedFileReplacesTheTextAndUndoBringsItBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("dragon.txt")).toStdString();
+  const std::string content = "F+F-[жF]\n" + std::string(300000, 'F');
+  std::ofstream(path, std::ios::binary) << content;
+  Widget.SetText("old");
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  Drop(Widget, &mime, 5);
+  // Opened once the drop has returned.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Widget.Text() == content; }));
+  EXPECT_EQ(Widget.Text(), content) << "a file is taken whole, newline and all";
+  Widget.Undo();
+  EXPECT_EQ(Widget.Text(), "old");
+}
+
+TEST_F(FieldInItsWindow, UnreadableDroppedFileIsReportedAndChangesNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Widget.SetText("F+F");
+  QMimeData mime;
+  // A folder opens but cannot be read as a file.
+  mime.setUrls({QUrl::fromLocalFile(dir.path())});
+  bool dropReturned = false;
+  bool boxAfterDrop = false;
+  SeenBox box;
+  HandleModalDuring<QMessageBox>(
+      [&] {
+        Drop(Widget, &mime, 5);
+        dropReturned = true;
+      },
+      [&](QMessageBox& shown) {
+        boxAfterDrop = dropReturned;
+        box = {true, shown.windowTitle().toStdString(), shown.text().toStdString(), shown.icon()};
+        shown.done(QMessageBox::Ok);
+      },
+      5000);
+  EXPECT_TRUE(boxAfterDrop) << "the box waits until the drop has returned";
+  EXPECT_TRUE(box.Shown);
+  EXPECT_EQ(box.Caption, "Cherepakha");
+  // The same report as for a command file opened with Ctrl+O.
+  EXPECT_EQ(box.Text.rfind(
+                "Не удалось прочитать команды из файла «" + dir.path().toStdString() + "»: ", 0),
+            0u)
+      << box.Text;
+  EXPECT_EQ(Widget.Text(), "F+F");
+}
+
+// A file dropped on any field is a command file, opened as one dropped on
+// the window is: into the command field, the field it fell on unchanged.
+TEST_F(FieldInItsWindow, FileDroppedOnAnotherFieldOpensAsOnTheWindow) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("koch.txt"));
+  std::ofstream(path.toStdString(), std::ios::binary) << "F-F++F-F";
+  Form1.Ahead->SetText("10");
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  Drop(*Form1.Ahead, &mime, 5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Widget.Text() == "F-F++F-F"; }));
+  EXPECT_EQ(Form1.Ahead->Text(), "10");
+}
+
 #ifndef CHEREPAKHA_SANITIZED
-TEST_F(Field, PasteBeyondMemoryIsReportedAndLosesNothing) {
+TEST_F(FieldInItsWindow, PasteBeyondMemoryIsReportedAndLosesNothing) {
   Widget.SetText("F+F-F");
   const std::string_view huge("x", size_t{1} << 46);
   const SeenBox box = CloseErrorBoxDuring([&] { Widget.PasteBytes(huge); });

@@ -8,7 +8,9 @@
 // the field undoes what a person did: a run of typing, a run of Backspaces
 // or of Deletes, each paste, cut or removal, restoring the cursor and the
 // selection from before it. FieldModelTest pins those steps.
+#include <functional>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -169,9 +171,11 @@ Seen Of(const CommandField& field) {
           model.HasSelection() ? Units(text, model.SelectionEnd()) - start : 0};
 }
 
-TEST(CommandFieldVersusLineEdit, RandomActionsEndAlike) {
-  std::mt19937 random(2026);
-  for (int round = 0; round < 300; ++round) {
+// Random rounds: a random text typed into both, then `steps` actions from
+// `next`, compared after each.
+void ExpectAlike(std::mt19937& random, int rounds, int steps,
+                 const std::function<Action(std::mt19937&)>& next) {
+  for (int round = 0; round < rounds; ++round) {
     QLineEdit edit;
     CommandField field;
     Prepare(edit);
@@ -185,8 +189,8 @@ TEST(CommandFieldVersusLineEdit, RandomActionsEndAlike) {
       QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, c, Qt::NoModifier);
     }
     done.push_back("typed '" + edit.text().toStdString() + "'");
-    for (int step = 0; step < 25; ++step) {
-      const Action action = RandomAction(random);
+    for (int step = 0; step < steps; ++step) {
+      const Action action = next(random);
       done.push_back(action.Describe());
       action.SendTo(&edit);
       action.SendTo(&field);
@@ -200,6 +204,69 @@ TEST(CommandFieldVersusLineEdit, RandomActionsEndAlike) {
       }
     }
   }
+}
+
+TEST(CommandFieldVersusLineEdit, RandomActionsEndAlike) {
+  std::mt19937 random(2026);
+  ExpectAlike(random, 300, 25, RandomAction);
+}
+
+// Selections made by keys, drags and double-clicks, and Ctrl+Delete and
+// Ctrl+Backspace sent while they stand, or after a click has dropped them.
+Action SelectOrDeleteWord(std::mt19937& random) {
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+  const Qt::KeyboardModifiers selecting[] = {Qt::ShiftModifier,
+                                             Qt::ControlModifier | Qt::ShiftModifier,
+                                             Qt::ControlModifier, Qt::NoModifier};
+  Action action;
+  action.What = Action::Kind::Key;
+  switch (pick(6)) {
+    case 0:
+    case 1:
+      action.Key = moves[pick(std::size(moves))];
+      action.Modifiers = selecting[pick(std::size(selecting))];
+      break;
+    case 2:
+      action.What = pick(2) == 0 ? Action::Kind::Drag : Action::Kind::DoubleClick;
+      action.X = pick(kWidth);
+      action.ToX = pick(kWidth);
+      break;
+    default:
+      action.Key = pick(2) == 0 ? Qt::Key_Delete : Qt::Key_Backspace;
+      action.Modifiers = Qt::ControlModifier;
+  }
+  return action;
+}
+
+TEST(CommandFieldVersusLineEdit, WordDeletionsOverSelectionsEndAlike) {
+  std::mt19937 random(17);
+  ExpectAlike(random, 200, 20, SelectOrDeleteWord);
+}
+
+// The sequence that once parted them: a selection of one character made by
+// word moves, then Ctrl+Delete.
+TEST(CommandFieldVersusLineEdit, CtrlDeleteWithASelectionEndsAlike) {
+  QLineEdit edit;
+  CommandField field;
+  Prepare(edit);
+  Prepare(field);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+  for (QWidget* widget : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&field)}) {
+    QTest::keyClicks(widget, QStringLiteral("F-FXY["));
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Left, Qt::ShiftModifier},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_Left, Qt::ControlModifier},
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::ControlModifier},
+        {Qt::Key_Left, Qt::ShiftModifier},
+        {Qt::Key_Delete, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) QTest::keyClick(widget, key, modifiers);
+  }
+  EXPECT_EQ(Of(field), Of(edit));
 }
 
 // The field takes the line edit's place in the designed layout: the same size

@@ -50,27 +50,31 @@ void GapText::AppendTo(std::string& out, size_t pos, size_t length) const {
   out.append(Bytes_.data() + pos + before + GapLength(), length - before);
 }
 
+void GapText::Grow(size_t pos, std::string_view bytes, size_t minimumGap) {
+  // A new buffer with the bytes in place and an eighth of the text as the
+  // gap after them, so that typing stays cheap on average while the buffer
+  // stays about one byte a character. Written piece by piece, so that only
+  // the gap is ever filled with zeros.
+  const size_t size = Size() + bytes.size();
+  const size_t room = std::max(size / 8, kMinimumGap) + minimumGap;
+  std::string grown;
+  grown.reserve(size + room);
+  // Counted once the room is there: a paste that cannot fit reads nothing.
+  NonAscii_ += CountNonAscii(bytes);
+  AppendTo(grown, 0, pos);
+  grown.append(bytes);
+  grown.append(room, '\0');
+  AppendTo(grown, pos, Size() - pos);
+  Bytes_ = std::move(grown);
+  GapStart_ = pos + bytes.size();
+  GapEnd_ = GapStart_ + room;
+}
+
 void GapText::Insert(size_t pos, std::string_view bytes) {
   assert(!Lent_ && pos <= Size());
   if (bytes.empty()) return;
   if (GapLength() < bytes.size()) {
-    // A new buffer with the bytes in place and an eighth of the text as the
-    // gap after them, so that typing stays cheap on average while the buffer
-    // stays about one byte a character. Written piece by piece, so that only
-    // the gap is ever filled with zeros.
-    const size_t size = Size() + bytes.size();
-    const size_t room = std::max(size / 8, kMinimumGap);
-    std::string grown;
-    grown.reserve(size + room);
-    // Counted once the room is there: a paste that cannot fit reads nothing.
-    NonAscii_ += CountNonAscii(bytes);
-    AppendTo(grown, 0, pos);
-    grown.append(bytes);
-    grown.append(room, '\0');
-    AppendTo(grown, pos, Size() - pos);
-    Bytes_ = std::move(grown);
-    GapStart_ = pos + bytes.size();
-    GapEnd_ = GapStart_ + room;
+    Grow(pos, bytes, 0);
     return;
   }
   MoveGap(pos);
@@ -79,28 +83,40 @@ void GapText::Insert(size_t pos, std::string_view bytes) {
   NonAscii_ += CountNonAscii(bytes);
 }
 
+void GapText::ReserveGap(size_t bytes) {
+  assert(!Lent_);
+  if (GapLength() < bytes) Grow(GapStart_, {}, bytes);
+}
+
 std::string GapText::Erase(size_t pos, size_t length) {
+  std::string removed;
+  EraseInto(pos, length, removed);
+  return removed;
+}
+
+void GapText::EraseInto(size_t pos, size_t length, std::string& removed) {
   assert(!Lent_ && pos + length <= Size());
   if (pos == 0 && length == Size()) {
     MoveGap(Size());
     Bytes_.resize(GapStart_);
-    std::string all = std::move(Bytes_);
+    removed = std::move(Bytes_);
     Bytes_.clear();
     GapStart_ = GapEnd_ = 0;
     NonAscii_ = 0;
-    return all;
+    return;
   }
-  std::string removed = Slice(pos, length);
+  removed.clear();
+  // Copied first: when `removed` must grow and cannot, nothing has changed.
+  AppendTo(removed, pos, length);
   MoveGap(pos);
   GapEnd_ += length;
   NonAscii_ -= CountNonAscii(removed);
-  return removed;
 }
 
-void GapText::MakeRoom(std::string& bytes) {
+void GapText::MakeRoom(std::string& bytes, size_t extra) {
   // Room for typing is made now, while the text is being replaced anyway,
   // rather than by a copy of the whole text at the first key.
-  const size_t room = std::max(bytes.size() / 8, kMinimumGap);
+  const size_t room = std::max({bytes.size() / 8, kMinimumGap, extra});
   if (bytes.capacity() - bytes.size() < room) bytes.reserve(bytes.size() + room);
 }
 

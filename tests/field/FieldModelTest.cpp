@@ -15,7 +15,8 @@ namespace {
 // Runs a script of field operations, one word each: "type:ab", "paste:xy",
 // "bs", "del", "undo", "redo", "to:3" (move to byte 3), "sel:3" (extend the
 // selection to byte 3), "all", "left", "right", "word+", "word-", "word@:3"
-// (double-click at byte 3), "cut" (remove the selection), "sep" (end typing).
+// (double-click at byte 3), "cut" (remove the selection), "wdel+" and "wdel-"
+// (Ctrl+Delete and Ctrl+Backspace), "sep" (end typing).
 void RunScript(FieldModel& field, const std::string& script) {
   std::istringstream words(script);
   std::string word;
@@ -53,6 +54,10 @@ void RunScript(FieldModel& field, const std::string& script) {
       field.SelectWordAt(std::stoul(arg));
     } else if (op == "cut") {
       field.RemoveSelection();
+    } else if (op == "wdel+") {
+      field.DeleteWordForward();
+    } else if (op == "wdel-") {
+      field.DeleteWordBackward();
     } else if (op == "sep") {
       field.Separate();
     } else {
@@ -81,7 +86,7 @@ TEST_P(Model, ScriptEndsWithTextCursorAndAnchor) {
   FieldModel field;
   field.ReplaceAll(c.Start);
   RunScript(field, c.Script);
-  EXPECT_EQ(field.Text().Slice(0, field.Size()), c.Text);
+  EXPECT_EQ(field.Slice(0, field.Size()), c.Text);
   EXPECT_EQ(field.Cursor(), c.Cursor);
   EXPECT_EQ(field.Anchor(), c.Anchor);
 }
@@ -111,6 +116,15 @@ const ModelCase kModelCases[] = {
     {"DoubleClickSelectsWord", "ab cd ef", "word@:4", "ab cd ef", 5, 3},
     {"DoubleClickOnSpaceSelectsPreviousWord", "ab cd", "word@:2", "ab cd", 2, 0},
     {"DoubleClickOnPunctuation", "F[+]F", "word@:2", "F[+]F", 4, 1},
+    // Ctrl+Delete and Ctrl+Backspace extend the selection by a word first.
+    {"CtrlDeleteTakesTheWordAhead", "ab cd ef", "to:4 wdel+", "ab cef", 4, 4},
+    {"CtrlDeleteExtendsTheSelection", "ab cd ef", "to:3 sel:4 wdel+", "ab ef", 3, 3},
+    {"CtrlDeleteOverAnEmptiedSelectionTakesACharacter", "F-FXY[", "to:2 sel:1 wdel+", "F-XY[", 2,
+     2},
+    {"CtrlBackspaceOverAnEmptiedSelectionTakesNothing", "ab cd ef", "to:3 sel:4 wdel-", "ab cd ef",
+     3, 3},
+    {"CtrlBackspaceAtTheStartTakesNothing", "ab", "to:0 wdel-", "ab", 0, 0},
+    {"CtrlBackspaceTakesTheWordBehind", "ab cd ef", "to:5 wdel-", "ab  ef", 3, 3},
     // Undo and redo.
     {"TypingIsUndoneTogether", "", "type:a type:b type:c undo", "", 0, 0},
     {"MoveSeparatesTyping", "", "type:a type:b left type:c undo", "ab", 1, 1},
@@ -146,7 +160,7 @@ TEST(FieldModel, ReplaceAllTakesTheBufferAndIsUndoneAsOneStep) {
   EXPECT_EQ(lent.data(), buffer) << "the new text was copied";
   field.TakeBack();
   field.Undo();
-  EXPECT_EQ(field.Text().Slice(0, field.Size()), "old");
+  EXPECT_EQ(field.Slice(0, field.Size()), "old");
   field.Redo();
   EXPECT_EQ(field.Size(), 100000u);
 }
@@ -163,7 +177,7 @@ TEST(FieldModel, IgnoresEditsWhileLent) {
   EXPECT_EQ(lent, "F+F");
   EXPECT_EQ(field.Cursor(), 3u);
   field.TakeBack();
-  EXPECT_EQ(field.Text().Slice(0, 3), "F+F");
+  EXPECT_EQ(field.Slice(0, 3), "F+F");
 }
 
 #ifndef CHEREPAKHA_SANITIZED
@@ -176,7 +190,7 @@ TEST(FieldModel, APasteThatDoesNotFitChangesNothing) {
   // make room before it reads a single one of them.
   const std::string_view huge("x", size_t{1} << 46);
   EXPECT_THROW(field.Paste(huge), std::bad_alloc);
-  EXPECT_EQ(field.Text().Slice(0, field.Size()), "F+F-F");
+  EXPECT_EQ(field.Slice(0, field.Size()), "F+F-F");
   EXPECT_EQ(field.Cursor(), 3u);
   EXPECT_EQ(field.Anchor(), 1u);
   field.Undo();

@@ -36,13 +36,22 @@ class GapText {
   // Removes [pos, pos + length) and returns the removed bytes. Removing the
   // whole text hands its buffer over instead of copying it.
   std::string Erase(size_t pos, size_t length);
+  // The same into `removed`, which allocates nothing when its capacity holds
+  // `length` bytes (or the whole text goes): so an edit that has made its
+  // room first cannot fail halfway.
+  void EraseInto(size_t pos, size_t length, std::string& removed);
+  // Makes the gap hold at least `bytes`, and room for typing after them, so
+  // that inserting that many cannot fail. Throws std::bad_alloc, leaving the
+  // text as it was.
+  void ReserveGap(size_t bytes);
   // Replaces the whole text by `bytes`, taking over their buffer, which
   // grows first (a copy) when it has no room for typing. Throws
   // std::bad_alloc when it cannot grow; the text is then unchanged.
   void Adopt(std::string bytes);
-  // Gives `bytes` the spare room Adopt wants, so that adopting them later
-  // cannot fail. Throws std::bad_alloc, leaving `bytes` as they were.
-  static void MakeRoom(std::string& bytes);
+  // Gives `bytes` the spare room Adopt wants, and at least `extra` bytes of
+  // it, so that adopting them later (and inserting `extra` bytes) cannot
+  // fail. Throws std::bad_alloc, leaving `bytes` as they were.
+  static void MakeRoom(std::string& bytes, size_t extra = 0);
 
   // Closes the gap and moves the bytes into `borrower`, whose string stays
   // the text until TakeBack. Moves the bytes at most once, never copies them.
@@ -61,6 +70,10 @@ class GapText {
   void Take(std::string bytes);
   // Moves the gap so that it starts at `pos`.
   void MoveGap(size_t pos);
+  // A new buffer with `bytes` inserted at `pos` and a gap after them of
+  // `minimumGap` and the usual room for typing besides; the text is
+  // unchanged when it throws.
+  void Grow(size_t pos, std::string_view bytes, size_t minimumGap);
 
   std::string Bytes_;
   size_t GapStart_ = 0;

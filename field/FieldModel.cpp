@@ -1,0 +1,353 @@
+#include "FieldModel.h"
+
+#include <utility>
+
+namespace cherepakha {
+
+namespace {
+
+// The white space that ends a word.
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The punctuation that the platform's line edit treats as a word of its own.
+bool IsSeparator(char c) {
+  static constexpr std::string_view kSeparators = ".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+  return kSeparators.find(c) != std::string_view::npos;
+}
+
+// The longest character, in bytes.
+constexpr size_t kMaxCharBytes = 4;
+
+// Puts bytes that a record holds back into the text at `pos`, taking over
+// their buffer when they are the whole text. Allocates nothing once Prepare
+// has made the room.
+void PutBack(GapText& text, size_t pos, std::string& bytes) {
+  if (text.Empty()) {
+    text.Adopt(std::move(bytes));
+  } else {
+    text.Insert(pos, bytes);
+  }
+  bytes = std::string();
+}
+
+}  // namespace
+
+std::string FieldModel::SelectedBytes() const {
+  return Slice(SelectionStart(), SelectionEnd() - SelectionStart());
+}
+
+Utf8Char FieldModel::CharAt(size_t pos) const {
+  unsigned char bytes[kMaxCharBytes];
+  const size_t available = std::min(kMaxCharBytes, Size() - pos);
+  for (size_t i = 0; i < available; ++i) bytes[i] = static_cast<unsigned char>(ByteAt(pos + i));
+  return DecodeUtf8(bytes, available);
+}
+
+size_t FieldModel::NextChar(size_t pos) const {
+  return pos >= Size() ? Size() : pos + CharAt(pos).Length;
+}
+
+size_t FieldModel::PreviousChar(size_t pos) const {
+  if (pos == 0) return 0;
+  // A character of several bytes ends at `pos` when one begins up to four
+  // bytes back and is that long; its lead byte is no continuation, so no
+  // other character can span it. Otherwise the byte before is one.
+  for (size_t back = 2; back <= std::min(pos, kMaxCharBytes); ++back) {
+    if (CharAt(pos - back).Length == back) return pos - back;
+  }
+  return pos - 1;
+}
+
+size_t FieldModel::CharStart(size_t pos) const {
+  for (size_t back = 1; back < std::min(pos + 1, kMaxCharBytes); ++back) {
+    if (CharAt(pos - back).Length > back) return pos - back;
+  }
+  return pos;
+}
+
+size_t FieldModel::NextWord(size_t pos) const {
+  const size_t size = Size();
+  if (pos >= size) return pos;
+  if (IsSeparator(ByteAt(pos))) {
+    ++pos;
+    while (pos < size && IsSeparator(ByteAt(pos))) ++pos;
+  } else {
+    while (pos < size && !IsSpace(ByteAt(pos)) && !IsSeparator(ByteAt(pos))) ++pos;
+  }
+  while (pos < size && IsSpace(ByteAt(pos))) ++pos;
+  return pos;
+}
+
+size_t FieldModel::PreviousWord(size_t pos) const {
+  while (pos > 0 && IsSpace(ByteAt(pos - 1))) --pos;
+  if (pos > 0 && IsSeparator(ByteAt(pos - 1))) {
+    --pos;
+    while (pos > 0 && IsSeparator(ByteAt(pos - 1))) --pos;
+  } else {
+    while (pos > 0 && !IsSpace(ByteAt(pos - 1)) && !IsSeparator(ByteAt(pos - 1))) --pos;
+  }
+  return pos;
+}
+
+void FieldModel::MoveTo(size_t pos, Selecting selecting) {
+  if (ReadOnly()) return;
+  pos = std::min(pos, Size());
+  if (pos != Cursor_) Separate();
+  Cursor_ = pos;
+  if (selecting == Selecting::No) Anchor_ = pos;
+}
+
+void FieldModel::Select(size_t anchor, size_t cursor) {
+  if (ReadOnly()) return;
+  Separate();
+  Anchor_ = std::min(anchor, Size());
+  Cursor_ = std::min(cursor, Size());
+}
+
+void FieldModel::SelectWordAt(size_t pos) {
+  pos = std::min(pos, Size());
+  const size_t start = PreviousWord(NextChar(pos));
+  size_t end = NextWord(start);
+  while (end > pos && IsSpace(ByteAt(end - 1))) --end;
+  Select(start, end);
+}
+
+void FieldModel::Type(std::string_view bytes) {
+  Replace(SelectionStart(), SelectionEnd(), bytes, Typing::Insert);
+}
+
+void FieldModel::Paste(std::string_view bytes) {
+  Separate();
+  Replace(SelectionStart(), SelectionEnd(), bytes, Typing::None);
+}
+
+void FieldModel::ReplaceAll(std::string bytes) {
+  if (ReadOnly() || (Text_.Empty() && bytes.empty())) return;
+  // What may fail to allocate comes first, before anything changes.
+  GapText::MakeRoom(bytes);
+  Records_.reserve(Applied_ + 2);
+  Records_.resize(Applied_);
+  const uint64_t step = NewStep();
+  const size_t length = bytes.size();
+  if (!Text_.Empty()) {
+    Records_.push_back({EditRecord::Kind::Remove, 0, Size(), {}, step, Cursor_, Anchor_});
+    Records_.back().Bytes = Text_.Erase(0, Size());
+  }
+  Text_.Adopt(std::move(bytes));
+  if (length > 0) {
+    Records_.push_back({EditRecord::Kind::Insert, 0, length, {}, step, Cursor_, Anchor_});
+  }
+  Applied_ = Records_.size();
+  Cursor_ = Anchor_ = length;
+  Separate();
+}
+
+void FieldModel::Backspace() {
+  if (HasSelection()) {
+    RemoveSelection();
+  } else {
+    Replace(PreviousChar(Cursor_), Cursor_, {}, Typing::Backspace);
+  }
+}
+
+void FieldModel::Delete() {
+  if (HasSelection()) {
+    RemoveSelection();
+  } else {
+    Replace(Cursor_, NextChar(Cursor_), {}, Typing::Delete);
+  }
+}
+
+void FieldModel::DeleteWordBackward() {
+  MoveTo(PreviousWord(Cursor_), Selecting::Yes);
+  RemoveSelection();
+}
+
+void FieldModel::DeleteWordForward() {
+  MoveTo(NextWord(Cursor_), Selecting::Yes);
+  Delete();
+}
+
+void FieldModel::RemoveSelection() {
+  Separate();
+  Replace(SelectionStart(), SelectionEnd(), {}, Typing::None);
+}
+
+uint64_t FieldModel::NewStep() {
+  return ++Steps_;
+}
+
+void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typing typing) {
+  if (ReadOnly() || (start == end && bytes.empty())) return;
+  // Reserved first: a record pushed below can then not fail, and `last`
+  // stays valid.
+  Records_.reserve(Applied_ + 2);
+  EditRecord* last = Applied_ > 0 && Applied_ == Records_.size() ? &Records_.back() : nullptr;
+  const bool continues =
+      typing != Typing::None && typing == Typing_ && last != nullptr &&
+      ((typing == Typing::Insert && start == end && last->What == EditRecord::Kind::Insert &&
+        last->Pos + last->Length == start) ||
+       (typing == Typing::Backspace && last->What == EditRecord::Kind::Remove &&
+        last->Pos == end) ||
+       (typing == Typing::Delete && last->What == EditRecord::Kind::Remove && last->Pos == start));
+
+  // Everything that may fail to allocate comes before the text changes (the
+  // removed bytes' buffer, a continued run's record grown to take them), or
+  // is undone when it fails: an insertion that must grow the text puts the
+  // removed bytes back into the gap their removal left, which allocates
+  // nothing. Removing the whole text hands its buffer over, so the new text
+  // then gets a buffer of its own first.
+  const size_t length = end - start;
+  const bool whole = start == 0 && length == Size() && length > 0;
+  std::string removed;
+  std::string grownRecord;
+  std::string fresh;
+  if (continues && typing != Typing::Insert) {
+    grownRecord.reserve(last->Bytes.size() + length);
+  } else if (!whole) {
+    removed.reserve(length);
+  }
+  if (whole && !bytes.empty()) {
+    fresh.assign(bytes);
+    GapText::MakeRoom(fresh);
+  }
+
+  if (length > 0) Text_.EraseInto(start, length, removed);
+  if (!fresh.empty()) {
+    Text_.Adopt(std::move(fresh));
+  } else {
+    try {
+      Text_.Insert(start, bytes);
+    } catch (...) {
+      Text_.Insert(start, removed);
+      throw;
+    }
+  }
+
+  const size_t cursorBefore = Cursor_;
+  const size_t anchorBefore = Anchor_;
+  Cursor_ = Anchor_ = start + bytes.size();
+  Typing_ = typing;
+  if (continues) {
+    if (typing == Typing::Insert) {
+      last->Length += bytes.size();
+      return;
+    }
+    if (typing == Typing::Backspace) {
+      grownRecord.append(removed).append(last->Bytes);
+      last->Pos = start;
+    } else {
+      grownRecord.append(last->Bytes).append(removed);
+    }
+    last->Bytes.swap(grownRecord);
+    last->Length = last->Bytes.size();
+    return;
+  }
+  Records_.resize(Applied_);
+  const uint64_t step = NewStep();
+  if (length > 0) {
+    Records_.push_back({EditRecord::Kind::Remove, start, length, std::move(removed), step,
+                        cursorBefore, anchorBefore});
+  }
+  if (!bytes.empty()) {
+    Records_.push_back(
+        {EditRecord::Kind::Insert, start, bytes.size(), {}, step, cursorBefore, anchorBefore});
+  }
+  Applied_ = Records_.size();
+}
+
+void FieldModel::Prepare(const RecordMove* moves, size_t count) {
+  // The text's size and how its gap grows and shrinks, move by move: the
+  // gap must start large enough for every put-back into a text that is not
+  // empty; a put-back into an empty text adopts the record's bytes, which
+  // get their room (and that of any later put-back) first.
+  size_t size = Size();
+  size_t gained = 0;
+  size_t needed = 0;
+  EditRecord* adopter = nullptr;
+  size_t adopterExtra = 0;
+  for (size_t i = 0; i < count; ++i) {
+    EditRecord& record = *moves[i].Record;
+    if (!moves[i].PutsBack) {
+      if (record.Pos == 0 && record.Length == size) {
+        // The whole text hands its buffer over; the text is then empty.
+        gained = 0;
+        adopter = nullptr;
+      } else {
+        record.Bytes.reserve(record.Length);
+        gained += record.Length;
+      }
+      size -= record.Length;
+    } else if (size == 0) {
+      adopter = &record;
+      adopterExtra = 0;
+      size = record.Length;
+    } else {
+      if (adopter != nullptr) {
+        adopterExtra += record.Length;
+      } else {
+        needed = std::max(needed, record.Length > gained ? record.Length - gained : 0);
+        gained = record.Length > gained ? 0 : gained - record.Length;
+      }
+      size += record.Length;
+    }
+  }
+  if (adopter != nullptr) GapText::MakeRoom(adopter->Bytes, adopterExtra);
+  Text_.ReserveGap(needed);
+}
+
+void FieldModel::Move(const RecordMove& move) {
+  EditRecord& record = *move.Record;
+  if (move.PutsBack) {
+    PutBack(Text_, record.Pos, record.Bytes);
+  } else {
+    Text_.EraseInto(record.Pos, record.Length, record.Bytes);
+  }
+}
+
+void FieldModel::Undo() {
+  if (ReadOnly() || !CanUndo()) return;
+  // A step's records are reverted last first; all their allocations are
+  // made before the first of them changes the text, so a step is undone
+  // whole or not at all.
+  const uint64_t step = Records_[Applied_ - 1].Step;
+  size_t first = Applied_;
+  while (first > 0 && Records_[first - 1].Step == step) --first;
+  std::vector<RecordMove> moves;
+  moves.reserve(Applied_ - first);
+  for (size_t i = Applied_; i > first; --i) {
+    EditRecord& record = Records_[i - 1];
+    moves.push_back({&record, record.What == EditRecord::Kind::Remove});
+  }
+  Prepare(moves.data(), moves.size());
+  Separate();
+  for (const RecordMove& move : moves) Move(move);
+  Applied_ = first;
+  Cursor_ = Records_[first].CursorBefore;
+  Anchor_ = Records_[first].AnchorBefore;
+}
+
+void FieldModel::Redo() {
+  if (ReadOnly() || !CanRedo()) return;
+  const uint64_t step = Records_[Applied_].Step;
+  size_t last = Applied_;
+  while (last < Records_.size() && Records_[last].Step == step) ++last;
+  std::vector<RecordMove> moves;
+  moves.reserve(last - Applied_);
+  for (size_t i = Applied_; i < last; ++i) {
+    EditRecord& record = Records_[i];
+    moves.push_back({&record, record.What == EditRecord::Kind::Insert});
+  }
+  Prepare(moves.data(), moves.size());
+  Separate();
+  for (const RecordMove& move : moves) {
+    Move(move);
+    const EditRecord& record = *move.Record;
+    Cursor_ = Anchor_ = record.Pos + (record.What == EditRecord::Kind::Insert ? record.Length : 0);
+  }
+  Applied_ = last;
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,191 @@
+// Running out of memory at every allocation an edit makes, one at a time: the
+// field promises that an edit either completes or leaves the text, cursor,
+// selection and history as they were.
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FieldModel.h"
+
+namespace {
+
+// The allocation to fail, counted from when it is set; 0 fails none.
+long gFailAt = 0;
+long gAllocations = 0;
+
+}  // namespace
+
+// GCC sees new's malloc and delete's free through the replacements and warns
+// of a mismatch that they make on purpose.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+// This binary's allocations are counted so that each can be made to fail.
+void* operator new(std::size_t size) {
+  if (gFailAt > 0 && ++gAllocations == gFailAt) throw std::bad_alloc();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace cherepakha {
+namespace {
+
+// What can be seen of a field: its text, cursor and anchor, then the same
+// after each undo back to the start and after each redo to the end. Equal
+// observations mean equal history as far as anyone can tell.
+using Seen = std::tuple<std::string, size_t, size_t>;
+
+std::vector<Seen> Observe(FieldModel& field) {
+  const auto now = [&] {
+    return Seen{field.Slice(0, field.Size()), field.Cursor(), field.Anchor()};
+  };
+  std::vector<Seen> seen{now()};
+  while (field.CanUndo()) {
+    field.Undo();
+    seen.push_back(now());
+  }
+  while (field.CanRedo()) {
+    field.Redo();
+    seen.push_back(now());
+  }
+  return seen;
+}
+
+struct OutOfMemoryCase {
+  const char* Name;
+  std::function<void(FieldModel&)> Setup;
+  std::function<void(FieldModel&)> Edit;
+};
+
+void PrintTo(const OutOfMemoryCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+// A text of 300 bytes whose gap the typing after it has nearly filled, so
+// that putting its buffer back as the whole text must grow it.
+void FullText(FieldModel& field) {
+  field.ReplaceAll(std::string(300, 'F'));
+  for (int i = 0; i < 250; ++i) field.Type("+");
+  field.Separate();
+}
+
+// Everything replaced by a paste: one step of two records, the whole text
+// removed and new text inserted.
+void PastedOverEverything(FieldModel& field) {
+  FullText(field);
+  field.SelectAll();
+  field.Paste("F-F");
+}
+
+// A paste over part of the text: a removal and an insertion at one place.
+void PastedOverPart(FieldModel& field) {
+  FullText(field);
+  field.MoveTo(10, Selecting::No);
+  field.MoveTo(500, Selecting::Yes);
+  field.Paste(std::string(2000, 'X'));
+}
+
+// A run of Backspaces and one of Deletes, each undone as one step.
+void Backspacing(FieldModel& field) {
+  field.ReplaceAll(std::string(600, 'F') + "ж😀");
+  for (int i = 0; i < 20; ++i) field.Backspace();
+}
+
+void Deleting(FieldModel& field) {
+  field.ReplaceAll("ж😀" + std::string(600, 'F'));
+  field.MoveTo(0, Selecting::No);
+  for (int i = 0; i < 20; ++i) field.Delete();
+}
+
+const OutOfMemoryCase kCases[] = {
+    {"UndoOfAPasteOverEverything", PastedOverEverything, [](FieldModel& f) { f.Undo(); }},
+    {"RedoOfAPasteOverEverything",
+     [](FieldModel& f) {
+       PastedOverEverything(f);
+       f.Undo();
+     },
+     [](FieldModel& f) { f.Redo(); }},
+    {"UndoOfAPasteOverPart", PastedOverPart, [](FieldModel& f) { f.Undo(); }},
+    {"RedoOfAPasteOverPart",
+     [](FieldModel& f) {
+       PastedOverPart(f);
+       f.Undo();
+     },
+     [](FieldModel& f) { f.Redo(); }},
+    {"UndoOfTheWholeTextReplaced",
+     [](FieldModel& f) {
+       FullText(f);
+       f.ReplaceAll(std::string(1000, 'X'));
+     },
+     [](FieldModel& f) { f.Undo(); }},
+    {"BackspaceContinuingARun", Backspacing, [](FieldModel& f) { f.Backspace(); }},
+    {"DeleteContinuingARun", Deleting, [](FieldModel& f) { f.Delete(); }},
+    {"TypingOverEverything",
+     [](FieldModel& f) {
+       FullText(f);
+       f.SelectAll();
+     },
+     [](FieldModel& f) { f.Type("F"); }},
+    {"PastingIntoAFullGap", FullText, [](FieldModel& f) { f.Paste(std::string(1000, 'X')); }},
+    {"ReplacingEverything", FullText,
+     [](FieldModel& f) { f.ReplaceAll(std::string(5000, 'X')); }},
+};
+
+class OutOfMemory : public testing::TestWithParam<OutOfMemoryCase> {};
+
+TEST_P(OutOfMemory, AtEveryAllocationTheEditCompletesOrChangesNothing) {
+  const OutOfMemoryCase& c = GetParam();
+  FieldModel before;
+  c.Setup(before);
+  const std::vector<Seen> unchanged = Observe(before);
+  FieldModel after;
+  c.Setup(after);
+  c.Edit(after);
+  const std::vector<Seen> completed = Observe(after);
+  ASSERT_NE(unchanged, completed) << "the edit changes something";
+
+  int failures = 0;
+  for (long failAt = 1;; ++failAt) {
+    FieldModel field;
+    c.Setup(field);
+    bool failed = false;
+    gAllocations = 0;
+    gFailAt = failAt;
+    try {
+      c.Edit(field);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    gFailAt = 0;
+    if (!failed) {
+      EXPECT_EQ(Observe(field), completed) << "completed after " << failures << " failures";
+      break;
+    }
+    ++failures;
+    ASSERT_EQ(Observe(field), unchanged) << "allocation " << failAt << " failed";
+    ASSERT_LT(failAt, 1000) << "the edit never completes";
+  }
+  EXPECT_GT(failures, 0) << "the edit allocates";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OutOfMemory, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<OutOfMemoryCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+}  // namespace
+}  // namespace cherepakha
