@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../window/Sanitized.h"
+#include "Sanitized.h"
 #include "RenderProcess.h"
 #include "TempDir.h"
 
