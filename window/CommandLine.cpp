@@ -63,8 +63,8 @@ Qt's own options, such as -platform offscreen, are accepted as well.
 In the window (also on the drawing's context menu):
   Ctrl+S         save the picture as PNG or BMP ("Сохранить рисунок…")
   Ctrl+Shift+C   copy the picture to the clipboard ("Копировать рисунок")
-  Ctrl+O         open a command file ("Открыть команды…"); dropping a file on
-                 the window outside the fields does the same
+  Ctrl+O         open a command file ("Открыть команды…"); dropping a file
+                 anywhere on the window, a field too, does the same
   Ctrl+Shift+S   save the command string ("Сохранить команды…")
 
 Exit status: 0; 2 for a usage error.
