@@ -9,6 +9,9 @@ cherepakha_packages=(
   dpkg-dev file
   # The checks of the AppStream metadata, the desktop entry and the MIME type.
   appstream desktop-file-utils libxml2-utils shared-mime-info
+  # The completion test asks bash-completion's own functions; without them it
+  # would skip itself, as it did on a fresh root.
+  bash-completion
 )
 
 install_packages() {
