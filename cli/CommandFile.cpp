@@ -20,12 +20,11 @@ namespace {
 // The bytes of a source written out at a time.
 constexpr std::size_t kSavePiece = std::size_t{1} << 16;
 
-// How a failure names the command file at `path`.
+}  // namespace
+
 std::string ShownPath(const std::string& path) {
   return path == "-" ? std::string("standard input") : QuoteArgument(path);
 }
-
-}  // namespace
 
 CommandFileText ReadCommandFile(const std::string& path) {
   CommandFileText result;

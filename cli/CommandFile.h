@@ -16,6 +16,10 @@ struct CommandFileText {
   std::optional<std::string> Error;  // "cannot read 'x': No such file or directory"
 };
 
+// How a message names the file at `path`: "'x.txt'", or "standard input"
+// for "-".
+std::string ShownPath(const std::string& path);
+
 // Reads a whole file, "-" meaning standard input, as bytes. A file whose size
 // is known up front is read straight into a string of that size, so a command
 // file of hundreds of megabytes is held once and never copied.

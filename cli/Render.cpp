@@ -33,7 +33,7 @@ LoadedActions LoadActions(std::vector<Action> actions) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
     } else if (TypeSystemFile* systemFile = std::get_if<TypeSystemFile>(&action)) {
       const std::string& path = systemFile->Path;
-      const std::string shown = path == "-" ? "standard input" : QuoteArgument(path);
+      const std::string shown = ShownPath(path);
       CommandFileText bytes =
           NamingOutOfMemory("cannot read " + shown, [&] { return ReadCommandFile(path); });
       if (bytes.Error) return {{}, std::move(bytes.Error)};
@@ -46,7 +46,7 @@ LoadedActions LoadActions(std::vector<Action> actions) {
       if (read.File.Right) loaded.Actions.push_back(TypeText{Field::Right, std::move(*read.File.Right)});
     } else {
       const std::string& path = std::get<TypeFile>(action).Path;
-      const std::string shown = path == "-" ? "standard input" : QuoteArgument(path);
+      const std::string shown = ShownPath(path);
       OpenedCommandFile file =
           NamingOutOfMemory("cannot read " + shown, [&] { return OpenCommandFile(path); });
       if (file.Source) {
