@@ -87,7 +87,17 @@ void CommandField::RunEdit(const std::function<void()>& edit) {
   Update();
 }
 
+const LSystemExpansion* CommandField::System() const {
+  return InterimSystem_ ? &*InterimSystem_ : nullptr;
+}
+
+void CommandField::SetSystem(LSystemExpansion system) {
+  InterimSystem_ = std::move(system);
+  Update();
+}
+
 void CommandField::SetText(std::string bytes) {
+  InterimSystem_.reset();
   RunEdit([&] { Model_.ReplaceAll(std::move(bytes)); });
 }
 

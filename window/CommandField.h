@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include "FieldModel.h"
+#include "LSystem.h"
 #include "VisibleRun.h"
 
 class QMenu;
@@ -42,6 +44,12 @@ class CommandField : public QWidget {
   // typing; undone as a paste over everything would be. Running out of
   // memory changes nothing and is reported (OutOfMemory).
   void SetText(std::string bytes);
+  // The L-system whose expansion the field shows instead of a text, or null
+  // while it holds a text.
+  const LSystemExpansion* System() const;
+  // Shows `system`'s expansion, the cursor at its end as after a paste, as
+  // one step that undo takes back (giving back the text that was there).
+  void SetSystem(LSystemExpansion system);
   // Clears the text; undoable.
   void Clear();
   // Pastes `bytes` over the selection. Running out of memory changes nothing
@@ -127,6 +135,9 @@ class CommandField : public QWidget {
   QMenu* NewContextMenu();
 
   FieldModel Model_;
+  // Until the model reads an expansion by position, the field only keeps the
+  // system it was given; it goes when the model takes it over.
+  std::optional<LSystemExpansion> InterimSystem_;
   size_t FirstVisible_ = 0;
   mutable std::unique_ptr<VisibleRun> Shown_;
   QBasicTimer Blink_;
