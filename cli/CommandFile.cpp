@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "CommandFileSource.h"
-#include "LSystemRun.h"
 #include "RenderArguments.h"
 #include "WholeFile.h"
 
@@ -55,9 +55,16 @@ OpenedCommandFile OpenCommandFile(const std::string& path) {
 
 namespace {
 
-// Writes a source's text to `stream`, a piece at a time, and finishes `file`.
+// Writes a source's text to `file` in one write when it is held, or else a
+// piece at a time, and finishes `file`.
 std::optional<std::string> SaveSource(CommandSource& source, OutputFile& file) {
   source.Restart();
+  if (const std::optional<std::string_view> text = source.Held()) {
+    if (std::fwrite(text->data(), 1, text->size(), file.Stream()) != text->size()) {
+      return file.Fail(std::strerror(errno));
+    }
+    return file.Finish();
+  }
   const auto piece = std::make_unique<char[]>(kSavePiece);
   while (const std::size_t got = source.Next(std::span<char>(piece.get(), kSavePiece))) {
     if (std::fwrite(piece.get(), 1, got, file.Stream()) != got) {
@@ -74,16 +81,7 @@ std::optional<std::string> SaveSource(CommandSource& source, OutputFile& file) {
 }  // namespace
 
 std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file) {
-  if (form.AlgoSource) return SaveSource(*form.AlgoSource, file);
-  if (form.AlgoExpansion) {
-    ExpansionSource source(*form.AlgoExpansion);
-    return SaveSource(source, file);
-  }
-  const std::string& text = form.Fields.Algo;
-  if (std::fwrite(text.data(), 1, text.size(), file.Stream()) != text.size()) {
-    return file.Fail(std::strerror(errno));
-  }
-  return file.Finish();
+  return SaveSource(*AlgoCommands(form), file);
 }
 
 std::optional<std::string> SaveLSystem(const Form& form, OutputFile& file) {

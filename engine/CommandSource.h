@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace cherepakha {
 
@@ -27,6 +28,10 @@ class CommandSource {
   // Why the pass since the last Restart ended before the text did, or
   // nothing: "cannot read 'x': Input/output error".
   virtual std::optional<std::string> Failure() const { return std::nullopt; }
+
+  // The whole text, when the source holds it in memory: a run then goes
+  // through it where it lies instead of copying it a piece at a time.
+  virtual std::optional<std::string_view> Held() const { return std::nullopt; }
 };
 
 }  // namespace cherepakha

@@ -1,6 +1,7 @@
 #include "SourceRun.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -37,6 +38,9 @@ class PieceControl final : public RunControl {
 RunOutcome RunSource(Turtle& turtle, CommandSource& source, double step, double angle,
                      RunControl* control) {
   const uint64_t total = source.Restart();
+  if (const std::optional<std::string_view> text = source.Held()) {
+    return RunCommands(turtle, *text, step, angle, control);
+  }
   const auto piece = std::make_unique<char[]>(kPieceSize);
   const std::span<char> buffer(piece.get(), kPieceSize);
   if (control == nullptr) {

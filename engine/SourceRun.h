@@ -9,7 +9,8 @@ namespace cherepakha {
 
 // Runs a source's text from its start as RunCommands runs the same text held
 // whole: it is taken a piece at a time into one buffer, reused, and each
-// piece goes through RunCommands. The turtle, the surface, the status line,
+// piece goes through RunCommands; a text the source holds goes through
+// RunCommands where it lies. The turtle, the surface, the status line,
 // an error (FloatError, StackFullError, which propagate) and the place where
 // it stops are all as for the held text. With a control, progress counts
 // bytes of the whole text against the length Restart gave, and a cancel

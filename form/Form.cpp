@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "CommandRun.h"
 #include "FieldRead.h"
 #include "LSystemRun.h"
 #include "SourceRun.h"
+#include "TextSource.h"
 
 namespace cherepakha {
 
@@ -61,13 +61,7 @@ void Form::Button5Click(RunControl* control) {
   const RealRead angle = ReadReal(Fields.Right);
   // Unlike the direct buttons, the run says nothing about an invalid field.
   if (!step.Valid() || !angle.Valid()) return;
-  if (AlgoSource) {
-    RunSource(Turtle_, *AlgoSource, step.Value, angle.Value, control);
-  } else if (AlgoExpansion) {
-    RunLSystem(Turtle_, *AlgoExpansion, step.Value, angle.Value, control);
-  } else {
-    RunCommands(Turtle_, Fields.Algo, step.Value, angle.Value, control);
-  }
+  RunSource(Turtle_, *AlgoCommands(*this), step.Value, angle.Value, control);
 }
 
 std::optional<std::string> Form::Press(Button button, RunControl* control) {
@@ -83,6 +77,12 @@ std::optional<std::string> Form::Press(Button button, RunControl* control) {
     return ErrorReportText(error.what());
   }
   return std::nullopt;
+}
+
+std::shared_ptr<CommandSource> AlgoCommands(const Form& form) {
+  if (form.AlgoSource) return form.AlgoSource;
+  if (form.AlgoExpansion) return std::make_shared<ExpansionSource>(*form.AlgoExpansion);
+  return std::make_shared<TextSource>(form.Fields.Algo);
 }
 
 std::optional<SystemFile> CommandFieldSystem(const Form& form) {

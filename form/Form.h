@@ -76,6 +76,12 @@ class Form {
   ClientSize Client_;
 };
 
+// The command field's commands as one source, whichever the field holds: the
+// command file read as it is run, the L-system walked, or the text of
+// Fields.Algo read where it lies. Valid while the form and its fields are
+// left alone; the run and a save of the commands both read it.
+std::shared_ptr<CommandSource> AlgoCommands(const Form& form);
+
 // The command field's L-system with the step and angle fields' texts, as a
 // system file saved from the form holds it (both texts always given, empty
 // ones too); nullopt when the field holds text.

@@ -14,7 +14,7 @@ namespace {
 
 class CommandRunTest : public ::testing::Test {
  protected:
-  CommandRunTest() { turtle.Reset({553, 479}); }
+  CommandRunTest() { turtle.Reset(kDesignedClient); }
 
   PanelTexts Panels() const { return turtle.Status().Panels(); }
 
@@ -145,8 +145,8 @@ TEST_F(CommandRunTest, AWholeStringEndsAsItsCommandsOneByOneDo) {
   for (const auto& row : rows) {
     Turtle whole;
     Turtle oneByOne;
-    whole.Reset({553, 479});
-    oneByOne.Reset({553, 479});
+    whole.Reset(kDesignedClient);
+    oneByOne.Reset(kDesignedClient);
     RunOneByOne(whole, row.SetUp, row.Step, row.Angle);
     RunOneByOne(oneByOne, row.SetUp, row.Step, row.Angle);
     EXPECT_EQ(RunWhole(whole, row.Commands, row.Step, row.Angle), row.Error) << row.What;
@@ -182,8 +182,8 @@ TEST_F(CommandRunTest, StretchesFarFromTheLimitsEndAsCheckedCommandsDo) {
   for (const auto& row : rows) {
     Turtle whole;
     Turtle oneByOne;
-    whole.Reset({553, 479});
-    oneByOne.Reset({553, 479});
+    whole.Reset(kDesignedClient);
+    oneByOne.Reset(kDesignedClient);
     RunOneByOne(whole, row.SetUp, row.SetUpStep, 180);
     RunOneByOne(oneByOne, row.SetUp, row.SetUpStep, 180);
     EXPECT_EQ(RunWhole(whole, row.Commands, row.Step, 0), row.Error) << row.What;
@@ -204,8 +204,8 @@ TEST_F(CommandRunTest, PanelsAfterAStretchShowWhatTheLastRefreshShowed) {
   for (const char* row : rows) {
     Turtle whole;
     Turtle oneByOne;
-    whole.Reset({553, 479});
-    oneByOne.Reset({553, 479});
+    whole.Reset(kDesignedClient);
+    oneByOne.Reset(kDesignedClient);
     EXPECT_EQ(RunWhole(whole, row, 7, 30), "") << row;
     EXPECT_EQ(RunOneByOne(oneByOne, row, 7, 30), "") << row;
     const PanelTexts panels = whole.Status().Panels();
@@ -224,7 +224,7 @@ TEST_F(CommandRunTest, CancelLeavesExactlyTheStateOfTheStringCutThere) {
   EXPECT_LT(done, commands.size());
 
   Turtle cut;
-  cut.Reset({553, 479});
+  cut.Reset(kDesignedClient);
   RunCommands(cut, std::string_view(commands).substr(0, done), 3, 7);
   EXPECT_TRUE(SameTurtle(turtle, cut)) << "cancelled after " << done << " commands";
 }
@@ -237,7 +237,7 @@ TEST_F(CommandRunTest, AControlledRunThatIsNotCancelledIsTheSameRun) {
   EXPECT_EQ(control.Done(), commands.size());
   EXPECT_EQ(control.Total(), commands.size());
   Turtle plain;
-  plain.Reset({553, 479});
+  plain.Reset(kDesignedClient);
   RunCommands(plain, commands, 3, 7);
   EXPECT_TRUE(SameTurtle(turtle, plain));
 }

@@ -25,7 +25,7 @@ struct Outcome {
 template <typename RunFunction>
 Outcome RunWith(RunFunction run, std::optional<uint64_t> cancelAfter) {
   Outcome outcome;
-  outcome.After->Reset({553, 479});
+  outcome.After->Reset(kDesignedClient);
   CancelAfter control(cancelAfter.value_or(0));
   try {
     outcome.Ended = run(*outcome.After, cancelAfter ? &control : nullptr);

@@ -10,7 +10,6 @@
 namespace cherepakha {
 namespace {
 
-constexpr ClientSize kDesignedClient{553, 479};
 
 class TurtleTest : public ::testing::Test {
  protected:

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+
+#include "TextSource.h"
 
 namespace cherepakha {
 namespace {
 
-constexpr ClientSize kDesignedClient{553, 479};
 const PanelTexts kStartPanels{"X=  0", "Y=  0", "D=  0", "Перо опущено", ""};
 
 class FormTest : public ::testing::Test {
@@ -189,6 +193,60 @@ TEST_F(FormTest, CancelledLoopKeepsTheRepetitionsDoneAndReportsNothing) {
   EXPECT_EQ(form.Panels(), cut.Panels());
   EXPECT_EQ(form.Engine().State().D, cut.Engine().State().D);
   EXPECT_EQ(form.Canvas().CurrentPoint(), cut.Canvas().CurrentPoint());
+}
+
+// Reads a source through from its start, a few bytes at a time.
+std::string ReadThrough(CommandSource& source) {
+  source.Restart();
+  std::string text;
+  char piece[3];
+  while (const std::size_t got = source.Next(piece)) text.append(piece, got);
+  return text;
+}
+
+// A command file's source, made from a text.
+class FileLikeSource final : public CommandSource {
+ public:
+  explicit FileLikeSource(std::string text) : Text_(std::move(text)) {}
+  uint64_t Restart() override { return Inner_.Restart(); }
+  std::size_t Next(std::span<char> buffer) override { return Inner_.Next(buffer); }
+
+ private:
+  std::string Text_;
+  TextSource Inner_{Text_};
+};
+
+TEST(AlgoCommandsTest, GivesWhatTheCommandFieldHoldsAndOnlyATextInPlace) {
+  struct Case {
+    const char* Name;
+    std::optional<LSystemExpansion> Expansion;
+    bool FromFile;
+    std::string Expected;
+    bool Held;
+  };
+  const LSystemExpansion dragon{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 2};
+  const Case cases[] = {
+      {"typed text", std::nullopt, false, "F+F", true},
+      {"L-system", dragon, false, "FX+YF++-FX-YF+", false},
+      {"command file", std::nullopt, true, "F[-F]", false},
+      // The file wins over the system, which wins over the text, as whoever
+      // sets one resets the others.
+      {"file over system", dragon, true, "F[-F]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form form{kDesignedClient};
+    form.Fields.Algo = "F+F";
+    form.AlgoExpansion = c.Expansion;
+    if (c.FromFile) form.AlgoSource = std::make_shared<FileLikeSource>("F[-F]");
+    const std::shared_ptr<CommandSource> source = AlgoCommands(form);
+    EXPECT_EQ(ReadThrough(*source), c.Expected);
+    EXPECT_EQ(ReadThrough(*source), c.Expected) << "a second pass reads it again";
+    EXPECT_EQ(source->Held().has_value(), c.Held);
+    if (c.Held) {
+      EXPECT_EQ(source->Held()->data(), form.Fields.Algo.data()) << "read in place";
+    }
+  }
 }
 
 TEST(ErrorReportTextTest, AppendsAFullStopOnlyWhenMissing) {

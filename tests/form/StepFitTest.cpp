@@ -49,7 +49,7 @@ bool FitsOnTurtle(Turtle& turtle, double angle, double step, const std::string& 
 // A turtle somewhere on the surface, heading anywhere.
 std::unique_ptr<Turtle> TurtleAt(double x, double heading) {
   auto turtle = std::make_unique<Turtle>();
-  turtle->Reset({553, 479});
+  turtle->Reset(kDesignedClient);
   turtle->GoAhead(x);
   turtle->TurnRight(-90);
   turtle->GoAhead(x / 3);
