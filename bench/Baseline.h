@@ -1,5 +1,8 @@
 #pragma once
 
+// Today's exact least-work run and unchecked floor, frozen, so that the
+// engine is measured against the same marks in every run.
+
 #include <cstdint>
 #include <string_view>
 

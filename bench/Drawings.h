@@ -1,5 +1,7 @@
 #pragma once
 
+// The drawings the benchmarks time.
+
 #include <cstdint>
 #include <string_view>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Command files and system files as the renderer reads and writes them, and
+// how a file's name is shown in its messages.
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// A command file as a source, read as it runs, so that a file of any size
+// runs in the memory of one buffer.
+
 #include <sys/types.h>
 
 #include <cstdint>

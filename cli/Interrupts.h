@@ -1,5 +1,7 @@
 #pragma once
 
+// What a signal that ends the renderer must undo on its way out.
+
 #include <signal.h>
 
 #include <string>

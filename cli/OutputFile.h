@@ -1,5 +1,8 @@
 #pragma once
 
+// An output file that replaces its target only once it is complete, so that
+// a failure or a kill leaves the target as it was.
+
 #include <cstdio>
 #include <optional>
 #include <string>

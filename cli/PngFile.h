@@ -1,5 +1,8 @@
 #pragma once
 
+// The picture file the renderer writes, opened before the work so that an
+// unwritable path fails at once.
+
 #include <optional>
 #include <string>
 #include <utility>

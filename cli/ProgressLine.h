@@ -1,5 +1,7 @@
 #pragma once
 
+// The renderer's progress line on a terminal.
+
 #include <chrono>
 #include <cstdint>
 #include <string>

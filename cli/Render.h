@@ -1,5 +1,8 @@
 #pragma once
 
+// The renderer's request turned into actions on a form, with the command
+// files opened, ready to run.
+
 #include <memory>
 #include <optional>
 #include <stdexcept>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The renderer's command line: its options as a request, and the usage
+// errors of a command line that does not parse.
+
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The renderer as a function of its arguments, so that tests can run it in
+// their own process.
+
 #include <span>
 #include <string_view>
 

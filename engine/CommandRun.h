@@ -1,5 +1,8 @@
 #pragma once
 
+// The command string's interpreter: one pass over the bytes, the only code
+// that turns commands into moves, turns and saved states.
+
 #include <string_view>
 
 #include "RunControl.h"

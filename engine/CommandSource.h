@@ -1,5 +1,8 @@
 #pragma once
 
+// The interface of a command text met a piece at a time, so that a run and a
+// save treat a typed text, an L-system and a command file alike.
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

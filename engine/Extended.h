@@ -1,5 +1,9 @@
 #pragma once
 
+// The turtle's extended arithmetic: the x87 format, the processor's own sine
+// and cosine, and the stores and roundings that fail where the x87 raises
+// its exceptions.
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -1,5 +1,8 @@
 #pragma once
 
+// A heading's radians, cosine and sine, kept for the headings met lately so
+// that the processor's FSIN and FCOS run once per heading, not once per move.
+
 #include <bit>
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,8 @@
 #pragma once
 
+// An L-system as data: its axiom, its rules and how many rounds to rewrite,
+// shared by the walk, the reader of system files and the dialog.
+
 #include <cstdint>
 #include <string>
 #include <vector>

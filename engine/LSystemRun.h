@@ -1,5 +1,8 @@
 #pragma once
 
+// An L-system's expansion as a command source and its run, so that a system
+// of billions of commands draws without its text ever being built.
+
 #include <optional>
 
 #include "CommandRun.h"

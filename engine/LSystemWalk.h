@@ -1,5 +1,8 @@
 #pragma once
 
+// Walking an L-system's expansion depth first, a piece at a time, and
+// counting its length, without ever building it.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

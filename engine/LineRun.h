@@ -1,5 +1,8 @@
 #pragma once
 
+// The surface's exact lines, clipped before they are walked, so that a line
+// costs only its visible pixels however far its ends lie.
+
 #include <cstdint>
 
 #include "PixelPoint.h"

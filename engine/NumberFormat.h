@@ -1,5 +1,7 @@
 #pragma once
 
+// The numbers of the status line, formatted to the character.
+
 #include <string>
 
 namespace cherepakha {

@@ -1,5 +1,7 @@
 #pragma once
 
+// A point on the surface's pixel grid.
+
 #include <cstdint>
 
 namespace cherepakha {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The errors a click can end with, and the message each is reported with.
+
 #include <stdexcept>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Progress and cancel between a long click and whoever watches it.
+
 #include <atomic>
 #include <cstdint>
 

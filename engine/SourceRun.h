@@ -1,5 +1,8 @@
 #pragma once
 
+// Running a command source, which holds its text or produces it a piece at
+// a time, exactly as the same text held whole would run.
+
 #include "CommandRun.h"
 #include "CommandSource.h"
 #include "RunControl.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The status bar's five panels as texts, kept current by the turtle.
+
 #include <array>
 #include <cstdint>
 #include <string>

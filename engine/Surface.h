@@ -1,5 +1,8 @@
 #pragma once
 
+// The 400 x 400 drawing surface: its pixels, the pen's current point and the
+// exact lines drawn on it.
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>

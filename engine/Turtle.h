@@ -1,5 +1,8 @@
 #pragma once
 
+// The turtle: its state, the saved states, the surface it draws on and the
+// status line, and the moves and turns every click ends in.
+
 #include <algorithm>
 #include <array>
 #include <cmath>

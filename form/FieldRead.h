@@ -1,5 +1,7 @@
 #pragma once
 
+// The edit fields' texts read as numbers, as the buttons read them.
+
 #include <cstdint>
 #include <string_view>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The window's behaviour without a toolkit: the fields, the buttons'
+// handlers, the refusals and the error report, shared by the window and the
+// renderer so that both behave the same.
+
 #include <memory>
 #include <optional>
 #include <string>

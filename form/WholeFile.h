@@ -1,5 +1,8 @@
 #pragma once
 
+// Reading a whole file into memory, the one way the window and the renderer
+// do it.
+
 #include <string>
 
 namespace cherepakha {

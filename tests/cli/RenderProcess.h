@@ -1,5 +1,8 @@
 #pragma once
 
+// Running the built renderer as a separate process, for the tests that need
+// its exit status, its output or a signal.
+
 #include <chrono>
 #include <optional>
 #include <string>

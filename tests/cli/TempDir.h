@@ -1,5 +1,7 @@
 #pragma once
 
+// A scratch directory for a test, removed with what it holds.
+
 #include <stdlib.h>
 
 #include <filesystem>

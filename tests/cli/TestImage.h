@@ -1,5 +1,7 @@
 #pragma once
 
+// Reading back the PNG files the renderer writes.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// A slow, obviously right line drawer in exact integers, which the fast
+// line is compared with pixel by pixel.
+
 #include <cstdint>
 
 #include "PixelPoint.h"

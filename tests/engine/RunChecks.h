@@ -1,5 +1,7 @@
 #pragma once
 
+// Controls that follow or cancel a run, for tests of progress and cancel.
+
 #include <cstdint>
 #include <cstring>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// A stretch of the surface as text, so that a failing comparison shows the
+// picture.
+
 #include <string>
 
 #include "Surface.h"

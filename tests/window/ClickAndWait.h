@@ -1,5 +1,7 @@
 #pragma once
 
+// Clicking a button of the window and waiting for its background work.
+
 #include <QPushButton>
 #include <QTest>
 

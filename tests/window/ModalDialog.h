@@ -1,5 +1,7 @@
 #pragma once
 
+// Handling the modal dialogs a window test opens.
+
 #include <functional>
 #include <string>
 

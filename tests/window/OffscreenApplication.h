@@ -1,5 +1,7 @@
 #pragma once
 
+// The QApplication that window tests run in.
+
 #include <memory>
 
 #include <gtest/gtest.h>
