@@ -2,9 +2,9 @@
 // redo, beside a plain std::string that the simplest code edits the same
 // way. After every step the field's text, cursor, anchor and history are the
 // ones expected and the cursor and anchor lie on character boundaries, which
-// are found here by decoding the string from its start, not backwards as the
-// field does. At the end, undoing step by step gives each earlier text back
-// down to the empty one it began with, and redoing gives them again up to
+// are found here from the table of well-formed UTF-8 and by decoding the
+// string from its start, not backwards as the field does. At the end, undoing step by step gives
+// each earlier text back down to the empty one it began with, and redoing gives them again up to
 // the last.
 //
 // The script can also make an allocation fail: the Nth one counted from the
@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "FieldModel.h"
-#include "Utf8.h"
 
 namespace {
 
@@ -98,8 +97,13 @@ namespace {
 using cherepakha::FieldModel;
 using cherepakha::Selecting;
 
+// The mirror's loops over every byte are left out of the coverage the
+// fuzzer steers by: they cover nothing of the field's, and traced they took
+// most of the time.
+#define UNTRACED __attribute__((no_sanitize("coverage")))
+
 // Texts stay below this, so that an input's steps stay quick.
-constexpr size_t kMaxText = 1 << 15;
+constexpr size_t kMaxText = 1 << 12;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "FieldModelFuzz: %s\n", what);
@@ -127,7 +131,7 @@ class Script {
     if (length < 0x80) return Bytes(length % 64);
     const std::string piece = Bytes(Byte() % 4 + 1);
     std::string text;
-    for (size_t i = 0; i < (length - 0x80u) * 16; ++i) text += piece;
+    for (size_t i = 0; i < (length - 0x80u) * 4; ++i) text += piece;
     return text;
   }
 
@@ -136,6 +140,37 @@ class Script {
   size_t Size_;
   size_t At_ = 0;
 };
+
+// The length of the character at bytes[0], from the table of well-formed
+// UTF-8 sequences: each row a range of lead bytes and the ranges its
+// continuation bytes must lie in. A byte that begins none is a character
+// of its own.
+UNTRACED size_t CharLength(const unsigned char* bytes, size_t available) {
+  struct Row {
+    unsigned char Lead[2];
+    unsigned char Next[3][2];
+    size_t Length;
+  };
+  static constexpr Row kWellFormed[] = {
+      {{0xC2, 0xDF}, {{0x80, 0xBF}}, 2},
+      {{0xE0, 0xE0}, {{0xA0, 0xBF}, {0x80, 0xBF}}, 3},
+      {{0xE1, 0xEC}, {{0x80, 0xBF}, {0x80, 0xBF}}, 3},
+      {{0xED, 0xED}, {{0x80, 0x9F}, {0x80, 0xBF}}, 3},
+      {{0xEE, 0xEF}, {{0x80, 0xBF}, {0x80, 0xBF}}, 3},
+      {{0xF0, 0xF0}, {{0x90, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}, 4},
+      {{0xF1, 0xF3}, {{0x80, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}, 4},
+      {{0xF4, 0xF4}, {{0x80, 0x8F}, {0x80, 0xBF}, {0x80, 0xBF}}, 4},
+  };
+  for (const Row& row : kWellFormed) {
+    if (bytes[0] < row.Lead[0] || bytes[0] > row.Lead[1]) continue;
+    if (available < row.Length) return 1;
+    for (size_t i = 1; i < row.Length; ++i) {
+      if (bytes[i] < row.Next[i - 1][0] || bytes[i] > row.Next[i - 1][1]) return 1;
+    }
+    return row.Length;
+  }
+  return 1;
+}
 
 // The field as the simplest code keeps it: the text as one string, the
 // history as the text after each step.
@@ -166,12 +201,13 @@ struct Mirror {
     return step == 0 ? kEmpty : Steps[step - 1].After;
   }
 
-  void FindBoundaries() {
+  UNTRACED void FindBoundaries() {
     Boundaries.clear();
+    Boundaries.reserve(Text.size() + 1);
     const auto* bytes = reinterpret_cast<const unsigned char*>(Text.data());
     for (size_t pos = 0; pos < Text.size();) {
       Boundaries.push_back(pos);
-      pos += cherepakha::DecodeUtf8(bytes + pos, Text.size() - pos).Length;
+      pos += CharLength(bytes + pos, Text.size() - pos);
     }
     Boundaries.push_back(Text.size());
   }
@@ -252,7 +288,7 @@ struct Mirror {
   }
 };
 
-size_t NonAscii(const std::string& text) {
+UNTRACED size_t NonAscii(const std::string& text) {
   return std::count_if(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
