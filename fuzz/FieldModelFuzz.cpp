@@ -2,10 +2,10 @@
 // redo, beside a plain std::string that the simplest code edits the same
 // way. After every step the field's text, cursor, anchor and history are the
 // ones expected and the cursor and anchor lie on character boundaries, which
-// are found here from the table of well-formed UTF-8 and by decoding the
-// string from its start, not backwards as the field does. At the end, undoing step by step gives
-// each earlier text back down to the empty one it began with, and redoing gives them again up to
-// the last.
+// are found here from the table of well-formed UTF-8, reading the string
+// from its start, not backwards as the field does. At the end, undoing step
+// by step gives each earlier text back, down to the empty one it began
+// with, and redoing gives them again up to the last.
 //
 // The script can also make an allocation fail: the Nth one counted from the
 // step where it says so. The step that meets it either completes anyway or
@@ -14,7 +14,7 @@
 // The script is a list of steps, each an operation byte (see Op) followed by
 // its arguments: a text is a length byte below 0x80 and that many bytes
 // (modulo 64), or a length byte n from 0x80 up, a count byte c and c % 4 + 1
-// bytes repeated (n - 0x80) * 16 times, so that texts outgrow the gap; a
+// bytes repeated (n - 0x80) * 4 times, so that texts outgrow the gap; a
 // position is two bytes, an index into the text's boundaries; a choice is one
 // byte.
 #include <algorithm>
