@@ -48,10 +48,11 @@ namespace {
 // Set in the child's environment: this binary then plays the window.
 constexpr char kChildVariable[] = "CHEREPAKHA_WINDOW_UNDER_MEMORY_LIMIT";
 // The limit the child starts under. Two windows shown on the offscreen
-// platform, one of them having drawn, measured 90 MiB of address space under
-// a limit of 96 to 200 MiB (where glibc makes do without a second arena) and
-// 154 MiB above; under 64 MiB the libraries cannot even be mapped. A few
-// times that leaves room for other machines' fonts and plugins.
+// platform, one of them having drawn, used 90 MiB of address space under a
+// limit of 160 or 200 MiB (where glibc makes do without a second arena) and
+// 154 MiB under 256 MiB or more; they still started under 96 MiB, and under
+// 64 MiB the libraries could not even be mapped. A few times that leaves
+// room for other machines' fonts and plugins.
 constexpr rlim_t kStartLimit = rlim_t{512} << 20;
 // What the child leaves itself beyond what it uses once the window is shown.
 constexpr rlim_t kHeadroom = rlim_t{64} << 20;
