@@ -32,6 +32,31 @@ void PutBack(GapText& text, size_t pos, std::string& bytes) {
   bytes = std::string();
 }
 
+// Moves the cursor to `to`, extending the selection, then calls `removal`.
+// A removal that runs out of memory changes nothing, so the cursor then goes
+// back and the field is as it was.
+template <typename Removal>
+void MoveThenRemove(FieldModel& field, size_t to, Removal removal) {
+  const size_t cursor = field.Cursor();
+  field.MoveTo(to, Selecting::Yes);
+  try {
+    removal();
+  } catch (...) {
+    field.MoveTo(cursor, Selecting::Yes);
+    throw;
+  }
+}
+
+// The boundary at or after `pos`. An edit can join the bytes around the
+// place where it ends into one character ("\xE2\x82" typed before "\xAC"
+// makes "€", and so does deleting the "F" of "\xE2\x82F\xAC"); the cursor
+// then goes after that character, as it goes after what was typed, so that
+// it never stands inside one.
+size_t CharEnd(const FieldModel& field, size_t pos) {
+  const size_t start = field.CharStart(pos);
+  return start == pos ? pos : field.NextChar(start);
+}
+
 }  // namespace
 
 std::string FieldModel::SelectedBytes() const {
@@ -161,13 +186,11 @@ void FieldModel::Delete() {
 }
 
 void FieldModel::DeleteWordBackward() {
-  MoveTo(PreviousWord(Cursor_), Selecting::Yes);
-  RemoveSelection();
+  MoveThenRemove(*this, PreviousWord(Cursor_), [this] { RemoveSelection(); });
 }
 
 void FieldModel::DeleteWordForward() {
-  MoveTo(NextWord(Cursor_), Selecting::Yes);
-  Delete();
+  MoveThenRemove(*this, NextWord(Cursor_), [this] { Delete(); });
 }
 
 void FieldModel::RemoveSelection() {
@@ -228,7 +251,7 @@ void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typin
 
   const size_t cursorBefore = Cursor_;
   const size_t anchorBefore = Anchor_;
-  Cursor_ = Anchor_ = start + bytes.size();
+  Cursor_ = Anchor_ = CharEnd(*this, start + bytes.size());
   Typing_ = typing;
   if (continues) {
     if (typing == Typing::Insert) {
@@ -345,7 +368,8 @@ void FieldModel::Redo() {
   for (const RecordMove& move : moves) {
     Move(move);
     const EditRecord& record = *move.Record;
-    Cursor_ = Anchor_ = record.Pos + (record.What == EditRecord::Kind::Insert ? record.Length : 0);
+    Cursor_ = Anchor_ =
+        CharEnd(*this, record.Pos + (record.What == EditRecord::Kind::Insert ? record.Length : 0));
   }
   Applied_ = last;
 }

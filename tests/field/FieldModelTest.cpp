@@ -125,6 +125,14 @@ const ModelCase kModelCases[] = {
      3, 3},
     {"CtrlBackspaceAtTheStartTakesNothing", "ab", "to:0 wdel-", "ab", 0, 0},
     {"CtrlBackspaceTakesTheWordBehind", "ab cd ef", "to:5 wdel-", "ab  ef", 3, 3},
+    // Bytes that an edit joins into one character around the cursor: "€" is
+    // E2 82 AC. The cursor goes after the character, never inside it.
+    {"TypingThatCompletesACharacter", "\xAC", "to:0 type:\xE2\x82", "€", 3, 3},
+    {"DeleteThatJoinsACharacter", "\xE2\x82X\xAC", "to:2 del", "€", 3, 3},
+    {"BackspaceThatJoinsACharacter", "\xE2\x82X\xAC", "to:3 bs", "€", 3, 3},
+    {"RedoOfAJoin", "\xE2\x82X\xAC", "to:2 del undo redo", "€", 3, 3},
+    {"TypingThatCompletesACharacterEndsItsRun", "\xAC", "to:0 type:\xE2 type:\x82 type:F undo", "€",
+     3, 3},
     // Undo and redo.
     {"TypingIsUndoneTogether", "", "type:a type:b type:c undo", "", 0, 0},
     {"MoveSeparatesTyping", "", "type:a type:b left type:c undo", "ab", 1, 1},

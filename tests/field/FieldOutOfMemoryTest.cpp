@@ -111,6 +111,12 @@ void Deleting(FieldModel& field) {
   for (int i = 0; i < 20; ++i) field.Delete();
 }
 
+// Two words longer than a string holds without allocating, the cursor at
+// the end, so that Ctrl+Backspace and Ctrl+Delete must allocate for them.
+void TwoLongWords(FieldModel& field) {
+  field.ReplaceAll(std::string(100, 'F') + " " + std::string(100, 'X'));
+}
+
 const OutOfMemoryCase kCases[] = {
     {"UndoOfAPasteOverEverything", PastedOverEverything, [](FieldModel& f) { f.Undo(); }},
     {"RedoOfAPasteOverEverything",
@@ -141,6 +147,15 @@ const OutOfMemoryCase kCases[] = {
      },
      [](FieldModel& f) { f.Type("F"); }},
     {"PastingIntoAFullGap", FullText, [](FieldModel& f) { f.Paste(std::string(1000, 'X')); }},
+    // The cursor moves to the word's boundary before the word goes, and
+    // must move back when it cannot go.
+    {"DeleteWordBackward", TwoLongWords, [](FieldModel& f) { f.DeleteWordBackward(); }},
+    {"DeleteWordForward",
+     [](FieldModel& f) {
+       TwoLongWords(f);
+       f.MoveTo(0, Selecting::No);
+     },
+     [](FieldModel& f) { f.DeleteWordForward(); }},
     {"ReplacingEverything", FullText,
      [](FieldModel& f) { f.ReplaceAll(std::string(5000, 'X')); }},
 };
