@@ -17,10 +17,11 @@ namespace cherepakha {
 // holds a copy of the text, only what the edits took away.
 //
 // A swap exchanges what the field shows, a text or an L-system, with the one
-// the record holds: showing a system puts the text away here, and turning a
-// system into text puts the system away (and the text, when undone).
+// the record holds: showing a system puts the text away here. Turning a
+// system into text is a swap that changes no byte (Made): it puts the
+// system away, and the text when undone, and leaves the cursor where it is.
 struct EditRecord {
-  enum class Kind { Insert, Remove, Swap };
+  enum class Kind { Insert, Remove, Swap, Made };
 
   Kind What = Kind::Insert;
   size_t Pos = 0;

@@ -259,7 +259,7 @@ void FieldModel::MakeText() {
 
   Records_.resize(Applied_);
   const uint64_t step = NewStep();
-  Records_.push_back({EditRecord::Kind::Swap, 0, 0, {}, step, Cursor_, Anchor_, {}, {}});
+  Records_.push_back({EditRecord::Kind::Made, 0, 0, {}, step, Cursor_, Anchor_, {}, {}});
   EditRecord& record = Records_.back();
   record.System = std::move(System_);
   std::swap(Text_, text);
@@ -361,7 +361,7 @@ void FieldModel::Prepare(const RecordMove* moves, size_t count) {
   size_t adopterExtra = 0;
   for (size_t i = 0; i < count; ++i) {
     EditRecord& record = *moves[i].Record;
-    if (record.What == EditRecord::Kind::Swap) {
+    if (record.What == EditRecord::Kind::Swap || record.What == EditRecord::Kind::Made) {
       // The text becomes the one the record holds. A swap ends the moves
       // that undo meets and begins those of redo, where the text it brings
       // is empty (the text put away beside a system) or nothing follows.
@@ -398,7 +398,7 @@ void FieldModel::Prepare(const RecordMove* moves, size_t count) {
 
 void FieldModel::Move(const RecordMove& move) {
   EditRecord& record = *move.Record;
-  if (record.What == EditRecord::Kind::Swap) {
+  if (record.What == EditRecord::Kind::Swap || record.What == EditRecord::Kind::Made) {
     std::swap(Text_, record.Text);
     std::swap(System_, record.System);
   } else if (move.PutsBack) {
@@ -426,6 +426,8 @@ void FieldModel::Undo() {
   Separate();
   for (const RecordMove& move : moves) Move(move);
   Applied_ = first;
+  // Turning a system into text moved no byte, and its undo moves no cursor.
+  if (Records_[first].What == EditRecord::Kind::Made) return;
   Cursor_ = Records_[first].CursorBefore;
   Anchor_ = Records_[first].AnchorBefore;
 }
@@ -446,15 +448,12 @@ void FieldModel::Redo() {
   for (const RecordMove& move : moves) {
     Move(move);
     const EditRecord& record = *move.Record;
-    if (record.What != EditRecord::Kind::Swap) {
-      Cursor_ = Anchor_ = record.Pos + (record.What == EditRecord::Kind::Insert ? record.Length : 0);
-    } else if (System_) {
-      // A system shown again: the cursor at its end, as when it was set.
+    if (record.What == EditRecord::Kind::Swap) {
+      // A system shown again: the cursor at its end, as when it was set; a
+      // text put back (after a system) is followed by its insertion.
       Cursor_ = Anchor_ = Size();
-    } else {
-      // A system made text again: the same bytes, the cursor where it was.
-      Cursor_ = record.CursorBefore;
-      Anchor_ = record.AnchorBefore;
+    } else if (record.What != EditRecord::Kind::Made) {
+      Cursor_ = Anchor_ = record.Pos + (record.What == EditRecord::Kind::Insert ? record.Length : 0);
     }
   }
   Applied_ = last;
