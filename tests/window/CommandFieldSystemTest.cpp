@@ -7,9 +7,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 
 #include "CommandField.h"
+#include "DropOnField.h"
 #include "ExpansionText.h"
 #include "FieldAccessible.h"
 #include "ModalDialog.h"
@@ -155,6 +157,34 @@ TEST_F(SystemInItsWindow, CopyingMoreThanTheLimitIsRefused) {
   EXPECT_TRUE(selection.text().isEmpty());
   selection.Keep();
   EXPECT_TRUE(selection.text().isEmpty());
+}
+
+// Text dropped on a system goes in once the drop has returned, and its
+// refusal's box comes then too, not while the drag's source waits.
+TEST_F(SystemInItsWindow, TextDroppedOnASystemGoesInAfterTheDrop) {
+  const LSystemExpansion dragon2{kDragon, 2};
+  Widget.SetSystem(dragon2);
+  QMimeData mime;
+  mime.setText(QStringLiteral("[F]"));
+  Drop(Widget, &mime, Widget.XOfByte(2));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Widget.System() == nullptr; }));
+  EXPECT_EQ(Widget.Text(), "FX[F]+YF++-FX-YF+");
+
+  Widget.SetSystem(kDragon40);
+  bool dropReturned = false;
+  bool boxAfterDrop = false;
+  HandleModalDuring<QMessageBox>(
+      [&] {
+        Drop(Widget, &mime, Widget.XOfByte(Widget.FirstVisible() + 2));
+        dropReturned = true;
+      },
+      [&](QMessageBox& box) {
+        boxAfterDrop = dropReturned;
+        box.done(QMessageBox::Ok);
+      },
+      5000);
+  EXPECT_TRUE(boxAfterDrop);
+  EXPECT_NE(Widget.System(), nullptr);
 }
 
 TEST(SystemField, ScreenReadersReadItWithoutWalkingIt) {
