@@ -352,7 +352,8 @@ BENCHMARK(WindowSystemShown)->Unit(benchmark::kMillisecond)->Iterations(10)->Use
 // A key on Algo showing the dragon of 30 rounds, handled and painted.
 // Argument: 0 End (from the start), 1 Home (from the end), 2 Ctrl+Right
 // (from a place in the middle), 3 a selection of 40 characters by 40
-// Shift+Left from a place in the middle, timed as one.
+// Shift+Left from a place in the middle, each key painted, timed as one;
+// 4 the same selection rightwards by one Shift+click.
 void WindowSystemKey(benchmark::State& state) {
   TForm1 window;
   if (!ShowWindow(window, state, "")) return;
@@ -372,6 +373,10 @@ void WindowSystemKey(benchmark::State& state) {
       case 0: QTest::keyClick(window.Algo, Qt::Key_End); break;
       case 1: QTest::keyClick(window.Algo, Qt::Key_Home); break;
       case 2: QTest::keyClick(window.Algo, Qt::Key_Right, Qt::ControlModifier); break;
+      case 4:
+        QTest::mouseClick(window.Algo, Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(window.Algo->XOfByte(from + 40), 10));
+        break;
       default:
         for (int i = 0; i < 40; ++i) {
           QTest::keyClick(window.Algo, Qt::Key_Left, Qt::ShiftModifier);
@@ -388,14 +393,15 @@ void WindowSystemKey(benchmark::State& state) {
   const bool right = what == 0   ? cursor == kDragon30Length
                      : what == 1 ? cursor == 0 && window.Algo->FirstVisible() == 0
                      : what == 2 ? cursor > from && cursor == model.NextWord(from)
-                                 : model.Anchor() == from && from - cursor == 40;
+                     : what == 3 ? model.Anchor() == from && from - cursor == 40
+                                 : model.Anchor() == from && cursor - from == 40;
   if (window.Algo->System() == nullptr || !right) state.SkipWithError("the key went wrong");
-  const char* names[] = {"End", "Home", "Ctrl+Right", "40 x Shift+Left"};
-  state.SetLabel(names[std::min(what, 3)]);
+  const char* names[] = {"End", "Home", "Ctrl+Right", "40 x Shift+Left", "Shift+click"};
+  state.SetLabel(names[std::min(what, 4)]);
 }
 
 BENCHMARK(WindowSystemKey)
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->UseRealTime();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "LSystemWalk.h"
+
 namespace cherepakha {
 
 namespace {
@@ -235,7 +237,8 @@ void FieldModel::MakeText() {
   if (ReadOnly() || !System_) return;
   const size_t size = System_->Size();
   if (size > kMaxSystemTextBytes) throw SystemNotText(SystemNotText::Reason::TooLong);
-  // Read a piece at a time, so that the progress is told every few
+  // Walked from the start as a run walks it (faster than reading by
+  // position), a piece at a time, so that the progress is told every few
   // milliseconds; the field shows the system unchanged meanwhile, and no
   // edit comes in (ReadOnly).
   constexpr size_t kPieceBytes = size_t{1} << 20;
@@ -248,8 +251,10 @@ void FieldModel::MakeText() {
   bytes.reserve(size + std::max(size / 8, kPieceBytes));
   bytes.resize(size);
   if (Progress_ && !Progress_(0, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
+  const LSystemExpansion& expansion = System_->Expansion();
+  LSystemWalk walk(expansion.System, expansion.Iterations);
   for (size_t done = 0; done < size;) {
-    done += System_->Read(done, {bytes.data() + done, std::min(kPieceBytes, size - done)});
+    done += walk.Next({bytes.data() + done, std::min(kPieceBytes, size - done)});
     if (Progress_ && !Progress_(done, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
   }
   Records_.reserve(Applied_ + 1);
