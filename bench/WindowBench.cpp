@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -414,6 +415,16 @@ void WindowSystemTyped(benchmark::State& state) {
   if (!ShowWindow(window, state, "")) return;
   const LSystemExpansion doubling{{"F", {{'F', "FF"}}}, 28};
   window.Algo->SetSystem(doubling);
+  // Whether the window's progress dialog came up (past a second), looked
+  // for while the dialog lets the window's events in.
+  bool progressShown = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()) != nullptr) {
+      progressShown = true;
+    }
+  });
+  look.start(20);
   for (auto _ : state) {
     QTest::keyClick(window.Algo, Qt::Key_Plus);
     QApplication::processEvents();
@@ -421,6 +432,7 @@ void WindowSystemTyped(benchmark::State& state) {
   if (window.Algo->System() != nullptr || Length(window.Algo) != kMaxSystemTextBytes + 1) {
     state.SkipWithError("the system did not become text");
   }
+  state.counters["progress_shown"] = progressShown ? 1 : 0;
 }
 
 BENCHMARK(WindowSystemTyped)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -247,14 +247,17 @@ void FieldModel::MakeText() {
     bool& Making;
     ~Made() { Making = false; }
   } made{MakingText_};
+  if (Progress_ && !Progress_(0, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
   std::string bytes;
   bytes.reserve(size + std::max(size / 8, kPieceBytes));
-  bytes.resize(size);
-  if (Progress_ && !Progress_(0, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
   const LSystemExpansion& expansion = System_->Expansion();
   LSystemWalk walk(expansion.System, expansion.Iterations);
   for (size_t done = 0; done < size;) {
-    done += walk.Next({bytes.data() + done, std::min(kPieceBytes, size - done)});
+    // Grown a piece at a time within the room reserved, so that the memory
+    // is touched (and its pages found) while the progress is told.
+    const size_t piece = std::min(kPieceBytes, size - done);
+    bytes.resize(done + piece);
+    done += walk.Next({bytes.data() + done, piece});
     if (Progress_ && !Progress_(done, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
   }
   Records_.reserve(Applied_ + 1);
