@@ -121,8 +121,12 @@ bool CommandField::ShowWork(uint64_t done, uint64_t total) {
     connect(Work_, &QDialog::rejected, this, [this] { WorkStopped_ = true; });
     Work_->show();
   }
-  // A modal dialog's setValue lets the window's events in, the cancel button's too.
-  if (Work_) Work_->setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
+  // A modal dialog's setValue lets the window's events in, the cancel
+  // button's too; its cancel slot, unlike the button, emits nothing.
+  if (Work_) {
+    Work_->setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
+    if (Work_->wasCanceled()) WorkStopped_ = true;
+  }
   return !WorkStopped_;
 }
 
