@@ -2,10 +2,9 @@
 
 // The model of a single-line field, with no toolkit: the bytes (a text, or
 // an L-system's expansion read by position), the cursor, the selection and
-// the undo history. The Qt widget (window/CommandField)
-// only maps events to these calls and paints, as Qt's line edit does over its
-// line control; so everything a field does to its text is tested here
-// without a screen.
+// the undo history. The Qt widget (window/CommandField) only maps events to
+// these calls and paints, as Qt's line edit does over its line control; so
+// everything a field does to its text is tested here without a screen.
 
 #include <algorithm>
 #include <cstddef>
@@ -64,7 +63,8 @@ using FieldProgress = std::function<bool(uint64_t done, uint64_t total)>;
 // An edit of a system first turns it into text (MakeText).
 //
 // Edits throw std::bad_alloc when the text cannot grow; the text, cursor,
-// selection and history are then as they were. While the bytes are lent
+// selection and history are then as they were (except that a system turned
+// into text for the edit stays text, a step of its own). While the bytes are lent
 // (Lend) the field is read-only: edits and moves are ignored.
 class FieldModel {
  public:
