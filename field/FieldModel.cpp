@@ -277,9 +277,27 @@ void FieldModel::MakeText() {
 
 void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typing typing) {
   if (ReadOnly() || (start == end && bytes.empty())) return;
+  if (!System_) {
+    ReplaceText(start, end, bytes, typing);
+    return;
+  }
   // A system becomes text first, a step of its own, so that one undo takes
-  // back the edit and the next one shows the system again.
+  // back the edit and the next one shows the system again; shown again
+  // when the edit fails.
   MakeText();
+  try {
+    ReplaceText(start, end, bytes, typing);
+  } catch (...) {
+    EditRecord& made = Records_.back();
+    System_ = std::move(made.System);
+    Text_ = GapText();
+    Records_.pop_back();
+    Applied_ = Records_.size();
+    throw;
+  }
+}
+
+void FieldModel::ReplaceText(size_t start, size_t end, std::string_view bytes, Typing typing) {
   // Reserved first: a record pushed below can then not fail, and `last`
   // stays valid.
   Records_.reserve(Applied_ + 2);

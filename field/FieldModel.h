@@ -63,8 +63,8 @@ using FieldProgress = std::function<bool(uint64_t done, uint64_t total)>;
 // An edit of a system first turns it into text (MakeText).
 //
 // Edits throw std::bad_alloc when the text cannot grow; the text, cursor,
-// selection and history are then as they were (except that a system turned
-// into text for the edit stays text, a step of its own). While the bytes are lent
+// selection and history are then as they were (a system turned into text
+// for the edit is shown again, though what could be redone is forgotten). While the bytes are lent
 // (Lend) the field is read-only: edits and moves are ignored.
 class FieldModel {
  public:
@@ -198,8 +198,10 @@ class FieldModel {
 
   // Replaces [start, end) by `bytes` as one step of the history (or part of
   // the last one when `typing` continues it), then puts the cursor after the
-  // inserted bytes.
+  // inserted bytes; a shown system becomes text first.
   void Replace(size_t start, size_t end, std::string_view bytes, Typing typing);
+  // The same on the text.
+  void ReplaceText(size_t start, size_t end, std::string_view bytes, Typing typing);
   // Starts a new step: forgets what could be redone.
   uint64_t NewStep();
   // Makes every allocation that the moves, done in their order, will need,
