@@ -8,10 +8,12 @@ class QWidget;
 
 namespace cherepakha {
 
-// A window-modal progress dialog over `parent`, "Выполняю…" with "Отмена",
-// counting to kProgressSteps; it stays open at its end until closed. Its
-// setValue lets the window's events in, as a modal progress dialog does.
+// The steps the dialog counts to.
 inline constexpr int kProgressSteps = 1000;
+
+// A window-modal progress dialog over `parent`, "Выполняю…" with "Отмена",
+// that stays open at its end until closed. Its setValue lets the window's
+// events in, as a modal progress dialog's does.
 QProgressDialog* NewProgressDialog(QWidget* parent);
 
 }  // namespace cherepakha
