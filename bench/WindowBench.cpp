@@ -3,7 +3,9 @@
 // the same string on a form without a window), a paste shown, the focus moved
 // from Algo to Ahead, and the dragon drawing's 16.8 MB command file opened
 // into Algo (from the call to the field painted, beside reading the same file
-// alone). Needs somewhere to show the window:
+// alone); and the dragon of 30 rounds (4 294 967 294 commands) shown in Algo
+// as an L-system, and walked by keys there. Needs somewhere to show the
+// window:
 //
 //   xvfb-run -a build-bench/bench/WindowBench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/WindowBench
@@ -16,6 +18,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -315,6 +318,124 @@ void OpenCommandFileInWindow(benchmark::State& state) {
 
 BENCHMARK(ReadCommandFileAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(OpenCommandFileInWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The dragon of 30 rounds as the L-system that Algo shows.
+LSystemExpansion Dragon30() {
+  return {FindDrawing("Dragon")->System, 30};
+}
+constexpr size_t kDragon30Length = 4'294'967'294;
+
+// From the call that gives Algo the dragon of 30 rounds to the field painted
+// with its end, as the dialog's OK gives it.
+void WindowSystemShown(benchmark::State& state) {
+  TForm1 window;
+  if (!ShowWindow(window, state, "F+F")) return;
+  const LSystemExpansion dragon = Dragon30();
+  for (auto _ : state) {
+    state.PauseTiming();
+    PutText(window.Algo, "F+F");
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    window.Algo->SetSystem(dragon);
+    window.Algo->repaint();
+    QApplication::processEvents();
+  }
+  if (window.Algo->System() == nullptr || Length(window.Algo) != kDragon30Length ||
+      window.Algo->Model().Cursor() != kDragon30Length ||
+      window.Algo->FirstVisible() + 1000 < kDragon30Length) {
+    state.SkipWithError("the field does not show the dragon's end");
+  }
+}
+
+BENCHMARK(WindowSystemShown)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// A key on Algo showing the dragon of 30 rounds, handled and painted.
+// Argument: 0 End (from the start), 1 Home (from the end), 2 Ctrl+Right
+// (from a place in the middle), 3 a selection of 40 characters by 40
+// Shift+Left from a place in the middle, each key painted, timed as one;
+// 4 the same selection rightwards by one Shift+click.
+void WindowSystemKey(benchmark::State& state) {
+  TForm1 window;
+  if (!ShowWindow(window, state, "")) return;
+  window.Algo->SetSystem(Dragon30());
+  const int what = static_cast<int>(state.range(0));
+  std::mt19937_64 random(30);
+  size_t from = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    from = what == 0 ? 0 : what == 1 ? kDragon30Length : random() % kDragon30Length;
+    PutCursor(window.Algo, window.Algo->Model().CharStart(from));
+    window.Algo->repaint();
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    switch (what) {
+      case 0: QTest::keyClick(window.Algo, Qt::Key_End); break;
+      case 1: QTest::keyClick(window.Algo, Qt::Key_Home); break;
+      case 2: QTest::keyClick(window.Algo, Qt::Key_Right, Qt::ControlModifier); break;
+      case 4:
+        QTest::mouseClick(window.Algo, Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(window.Algo->XOfByte(from + 40), 10));
+        break;
+      default:
+        for (int i = 0; i < 40; ++i) {
+          QTest::keyClick(window.Algo, Qt::Key_Left, Qt::ShiftModifier);
+          window.Algo->repaint();
+        }
+        break;
+    }
+    // The field painted where the key left it.
+    window.Algo->repaint();
+    QApplication::processEvents();
+  }
+  const FieldModel& model = window.Algo->Model();
+  const size_t cursor = model.Cursor();
+  const bool right = what == 0   ? cursor == kDragon30Length
+                     : what == 1 ? cursor == 0 && window.Algo->FirstVisible() == 0
+                     : what == 2 ? cursor > from && cursor == model.NextWord(from)
+                     : what == 3 ? model.Anchor() == from && from - cursor == 40
+                                 : model.Anchor() == from && cursor - from == 40;
+  if (window.Algo->System() == nullptr || !right) state.SkipWithError("the key went wrong");
+  const char* names[] = {"End", "Home", "Ctrl+Right", "40 x Shift+Left", "Shift+click"};
+  state.SetLabel(names[std::min(what, 4)]);
+}
+
+BENCHMARK(WindowSystemKey)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
+
+// A key typed into Algo showing the longest system that becomes text,
+// 2^28 commands (F=FF, 28 rounds): the expansion built into the field, then
+// the key, until painted. Once: each takes a quarter of a gigabyte.
+void WindowSystemTyped(benchmark::State& state) {
+  TForm1 window;
+  if (!ShowWindow(window, state, "")) return;
+  const LSystemExpansion doubling{{"F", {{'F', "FF"}}}, 28};
+  window.Algo->SetSystem(doubling);
+  // Whether the window's progress dialog came up (past a second), looked
+  // for while the dialog lets the window's events in.
+  bool progressShown = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()) != nullptr) {
+      progressShown = true;
+    }
+  });
+  look.start(20);
+  for (auto _ : state) {
+    QTest::keyClick(window.Algo, Qt::Key_Plus);
+    QApplication::processEvents();
+  }
+  if (window.Algo->System() != nullptr || Length(window.Algo) != kMaxSystemTextBytes + 1) {
+    state.SkipWithError("the system did not become text");
+  }
+  state.counters["progress_shown"] = progressShown ? 1 : 0;
+}
+
+BENCHMARK(WindowSystemTyped)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace cherepakha

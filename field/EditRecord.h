@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "GapText.h"
+#include "SystemText.h"
 
 namespace cherepakha {
 
@@ -11,8 +15,13 @@ namespace cherepakha {
 // while it is applied (they are in the text) and takes them out of the text
 // when undone; a removal holds the bytes it removed. So the history never
 // holds a copy of the text, only what the edits took away.
+//
+// A swap exchanges what the field shows, a text or an L-system, with the one
+// the record holds: showing a system puts the text away here. Turning a
+// system into text is a swap that changes no byte (Made): it puts the
+// system away, and the text when undone, and leaves the cursor where it is.
 struct EditRecord {
-  enum class Kind { Insert, Remove };
+  enum class Kind { Insert, Remove, Swap, Made };
 
   Kind What = Kind::Insert;
   size_t Pos = 0;
@@ -24,6 +33,9 @@ struct EditRecord {
   // The cursor and selection anchor before the step, restored by its undo.
   size_t CursorBefore = 0;
   size_t AnchorBefore = 0;
+  // A swap's text and system that are not shown.
+  GapText Text;
+  std::unique_ptr<SystemText> System;
 };
 
 }  // namespace cherepakha

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "LSystemWalk.h"
+
 namespace cherepakha {
 
 namespace {
@@ -30,21 +32,6 @@ void PutBack(GapText& text, size_t pos, std::string& bytes) {
     text.Insert(pos, bytes);
   }
   bytes = std::string();
-}
-
-// Moves the cursor to `to`, extending the selection, then calls `removal`.
-// A removal that runs out of memory changes nothing, so the cursor then goes
-// back and the field is as it was.
-template <typename Removal>
-void MoveThenRemove(FieldModel& field, size_t to, Removal removal) {
-  const size_t cursor = field.Cursor();
-  field.MoveTo(to, Selecting::Yes);
-  try {
-    removal();
-  } catch (...) {
-    field.MoveTo(cursor, Selecting::Yes);
-    throw;
-  }
 }
 
 // The boundary at or after `pos`. An edit can join the bytes around the
@@ -92,9 +79,18 @@ size_t FieldModel::CharStart(size_t pos) const {
   return pos;
 }
 
-size_t FieldModel::NextWord(size_t pos) const {
+size_t FieldModel::WordWalkStart(size_t pos) const {
+  return System_ ? pos - std::min(pos, kMaxWordWalk) : 0;
+}
+
+size_t FieldModel::WordWalkEnd(size_t pos) const {
   const size_t size = Size();
-  if (pos >= size) return pos;
+  return System_ && size - pos > kMaxWordWalk ? pos + kMaxWordWalk : size;
+}
+
+size_t FieldModel::NextWord(size_t pos) const {
+  if (pos >= Size()) return pos;
+  const size_t size = WordWalkEnd(pos);
   if (IsSeparator(ByteAt(pos))) {
     ++pos;
     while (pos < size && IsSeparator(ByteAt(pos))) ++pos;
@@ -106,12 +102,13 @@ size_t FieldModel::NextWord(size_t pos) const {
 }
 
 size_t FieldModel::PreviousWord(size_t pos) const {
-  while (pos > 0 && IsSpace(ByteAt(pos - 1))) --pos;
-  if (pos > 0 && IsSeparator(ByteAt(pos - 1))) {
+  const size_t start = WordWalkStart(pos);
+  while (pos > start && IsSpace(ByteAt(pos - 1))) --pos;
+  if (pos > start && IsSeparator(ByteAt(pos - 1))) {
     --pos;
-    while (pos > 0 && IsSeparator(ByteAt(pos - 1))) --pos;
+    while (pos > start && IsSeparator(ByteAt(pos - 1))) --pos;
   } else {
-    while (pos > 0 && !IsSpace(ByteAt(pos - 1)) && !IsSeparator(ByteAt(pos - 1))) --pos;
+    while (pos > start && !IsSpace(ByteAt(pos - 1)) && !IsSeparator(ByteAt(pos - 1))) --pos;
   }
   return pos;
 }
@@ -149,20 +146,24 @@ void FieldModel::Paste(std::string_view bytes) {
 }
 
 void FieldModel::ReplaceAll(std::string bytes) {
-  if (ReadOnly() || (Text_.Empty() && bytes.empty())) return;
+  if (ReadOnly() || (!System_ && Text_.Empty() && bytes.empty())) return;
   // What may fail to allocate comes first, before anything changes.
   GapText::MakeRoom(bytes);
   Records_.reserve(Applied_ + 2);
   Records_.resize(Applied_);
   const uint64_t step = NewStep();
   const size_t length = bytes.size();
-  if (!Text_.Empty()) {
-    Records_.push_back({EditRecord::Kind::Remove, 0, Size(), {}, step, Cursor_, Anchor_});
+  if (System_) {
+    // The system is put away whole, with the (empty) text beside it.
+    Records_.push_back({EditRecord::Kind::Swap, 0, 0, {}, step, Cursor_, Anchor_, {}, {}});
+    Records_.back().System = std::move(System_);
+  } else if (!Text_.Empty()) {
+    Records_.push_back({EditRecord::Kind::Remove, 0, Size(), {}, step, Cursor_, Anchor_, {}, {}});
     Records_.back().Bytes = Text_.Erase(0, Size());
   }
   Text_.Adopt(std::move(bytes));
   if (length > 0) {
-    Records_.push_back({EditRecord::Kind::Insert, 0, length, {}, step, Cursor_, Anchor_});
+    Records_.push_back({EditRecord::Kind::Insert, 0, length, {}, step, Cursor_, Anchor_, {}, {}});
   }
   Applied_ = Records_.size();
   Cursor_ = Anchor_ = length;
@@ -185,12 +186,35 @@ void FieldModel::Delete() {
   }
 }
 
+template <typename Edit>
+void FieldModel::KeepingSelectionOnFailure(Edit edit) {
+  const size_t cursor = Cursor_;
+  const size_t anchor = Anchor_;
+  try {
+    edit();
+  } catch (...) {
+    Cursor_ = cursor;
+    Anchor_ = anchor;
+    throw;
+  }
+}
+
 void FieldModel::DeleteWordBackward() {
-  MoveThenRemove(*this, PreviousWord(Cursor_), [this] { RemoveSelection(); });
+  KeepingSelectionOnFailure([&] {
+    MoveTo(PreviousWord(Cursor_), Selecting::Yes);
+    RemoveSelection();
+  });
 }
 
 void FieldModel::DeleteWordForward() {
-  MoveThenRemove(*this, NextWord(Cursor_), [this] { Delete(); });
+  DeleteExtendedTo(NextWord(Cursor_));
+}
+
+void FieldModel::DeleteExtendedTo(size_t pos) {
+  KeepingSelectionOnFailure([&] {
+    MoveTo(pos, Selecting::Yes);
+    Delete();
+  });
 }
 
 void FieldModel::RemoveSelection() {
@@ -202,8 +226,88 @@ uint64_t FieldModel::NewStep() {
   return ++Steps_;
 }
 
+void FieldModel::SetSystem(const LSystemExpansion& system) {
+  if (ReadOnly()) return;
+  // What may fail to allocate comes first, before anything changes.
+  auto shown = std::make_unique<SystemText>(system);
+  Records_.reserve(Applied_ + 1);
+  Records_.resize(Applied_);
+  const uint64_t step = NewStep();
+  Records_.push_back({EditRecord::Kind::Swap, 0, 0, {}, step, Cursor_, Anchor_, {}, {}});
+  EditRecord& record = Records_.back();
+  std::swap(record.Text, Text_);
+  record.System = std::move(System_);
+  System_ = std::move(shown);
+  Applied_ = Records_.size();
+  Cursor_ = Anchor_ = Size();
+  Separate();
+}
+
+void FieldModel::MakeText() {
+  if (ReadOnly() || !System_) return;
+  const size_t size = System_->Size();
+  if (size > kMaxSystemTextBytes) throw SystemNotText(SystemNotText::Reason::TooLong);
+  // Walked from the start as a run walks it (faster than reading by
+  // position), a piece at a time, so that the progress is told every few
+  // milliseconds; the field shows the system unchanged meanwhile, and no
+  // edit comes in (ReadOnly).
+  constexpr size_t kPieceBytes = size_t{1} << 20;
+  MakingText_ = true;
+  struct Made {
+    bool& Making;
+    ~Made() { Making = false; }
+  } made{MakingText_};
+  if (Progress_ && !Progress_(0, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
+  std::string bytes;
+  bytes.reserve(size + std::max(size / 8, kPieceBytes));
+  const LSystemExpansion& expansion = System_->Expansion();
+  LSystemWalk walk(expansion.System, expansion.Iterations);
+  for (size_t done = 0; done < size;) {
+    // Grown a piece at a time within the room reserved, so that the memory
+    // is touched (and its pages found) while the progress is told.
+    const size_t piece = std::min(kPieceBytes, size - done);
+    bytes.resize(done + piece);
+    done += walk.Next({bytes.data() + done, piece});
+    if (Progress_ && !Progress_(done, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
+  }
+  Records_.reserve(Applied_ + 1);
+  // Adopting takes the buffer, which has its room for typing already.
+  GapText text;
+  text.Adopt(std::move(bytes));
+
+  Records_.resize(Applied_);
+  const uint64_t step = NewStep();
+  Records_.push_back({EditRecord::Kind::Made, 0, 0, {}, step, Cursor_, Anchor_, {}, {}});
+  EditRecord& record = Records_.back();
+  record.System = std::move(System_);
+  std::swap(Text_, text);
+  Applied_ = Records_.size();
+  Separate();
+}
+
 void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typing typing) {
   if (ReadOnly() || (start == end && bytes.empty())) return;
+  if (!System_) {
+    ReplaceText(start, end, bytes, typing);
+    return;
+  }
+  // A system becomes text first, a step of its own, so that one undo takes
+  // back the edit and the next one shows the system again; shown again
+  // when the edit fails.
+  MakeText();
+  try {
+    ReplaceText(start, end, bytes, typing);
+  } catch (...) {
+    EditRecord& made = Records_.back();
+    System_ = std::move(made.System);
+    Text_ = GapText();
+    Records_.pop_back();
+    Applied_ = Records_.size();
+    throw;
+  }
+}
+
+void FieldModel::ReplaceText(size_t start, size_t end, std::string_view bytes, Typing typing) {
   // Reserved first: a record pushed below can then not fail, and `last`
   // stays valid.
   Records_.reserve(Applied_ + 2);
@@ -272,11 +376,11 @@ void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typin
   const uint64_t step = NewStep();
   if (length > 0) {
     Records_.push_back({EditRecord::Kind::Remove, start, length, std::move(removed), step,
-                        cursorBefore, anchorBefore});
+                        cursorBefore, anchorBefore, {}, {}});
   }
   if (!bytes.empty()) {
     Records_.push_back(
-        {EditRecord::Kind::Insert, start, bytes.size(), {}, step, cursorBefore, anchorBefore});
+        {EditRecord::Kind::Insert, start, bytes.size(), {}, step, cursorBefore, anchorBefore, {}, {}});
   }
   Applied_ = Records_.size();
 }
@@ -293,7 +397,14 @@ void FieldModel::Prepare(const RecordMove* moves, size_t count) {
   size_t adopterExtra = 0;
   for (size_t i = 0; i < count; ++i) {
     EditRecord& record = *moves[i].Record;
-    if (!moves[i].PutsBack) {
+    if (record.What == EditRecord::Kind::Swap || record.What == EditRecord::Kind::Made) {
+      // The text becomes the one the record holds. A swap ends the moves
+      // that undo meets and begins those of redo, where the text it brings
+      // is empty (the text put away beside a system) or nothing follows.
+      size = record.Text.Size();
+      gained = 0;
+      adopter = nullptr;
+    } else if (!moves[i].PutsBack) {
       if (record.Pos == 0 && record.Length == size) {
         // The whole text hands its buffer over; the text is then empty.
         gained = 0;
@@ -323,7 +434,10 @@ void FieldModel::Prepare(const RecordMove* moves, size_t count) {
 
 void FieldModel::Move(const RecordMove& move) {
   EditRecord& record = *move.Record;
-  if (move.PutsBack) {
+  if (record.What == EditRecord::Kind::Swap || record.What == EditRecord::Kind::Made) {
+    std::swap(Text_, record.Text);
+    std::swap(System_, record.System);
+  } else if (move.PutsBack) {
     PutBack(Text_, record.Pos, record.Bytes);
   } else {
     Text_.EraseInto(record.Pos, record.Length, record.Bytes);
@@ -348,6 +462,8 @@ void FieldModel::Undo() {
   Separate();
   for (const RecordMove& move : moves) Move(move);
   Applied_ = first;
+  // Turning a system into text moved no byte, and its undo moves no cursor.
+  if (Records_[first].What == EditRecord::Kind::Made) return;
   Cursor_ = Records_[first].CursorBefore;
   Anchor_ = Records_[first].AnchorBefore;
 }
@@ -368,8 +484,14 @@ void FieldModel::Redo() {
   for (const RecordMove& move : moves) {
     Move(move);
     const EditRecord& record = *move.Record;
-    Cursor_ = Anchor_ =
-        CharEnd(*this, record.Pos + (record.What == EditRecord::Kind::Insert ? record.Length : 0));
+    if (record.What == EditRecord::Kind::Swap) {
+      // A system shown again: the cursor at its end, as when it was set; a
+      // text put back (after a system) is followed by its insertion.
+      Cursor_ = Anchor_ = Size();
+    } else if (record.What != EditRecord::Kind::Made) {
+      Cursor_ = Anchor_ = CharEnd(
+          *this, record.Pos + (record.What == EditRecord::Kind::Insert ? record.Length : 0));
+    }
   }
   Applied_ = last;
 }

@@ -1,20 +1,25 @@
 #pragma once
 
-// The model of a single-line field, with no toolkit: the bytes, the cursor,
-// the selection and the undo history. The Qt widget (window/CommandField)
-// only maps events to these calls and paints, as Qt's line edit does over its
-// line control; so everything a field does to its text is tested here
-// without a screen.
+// The model of a single-line field, with no toolkit: the bytes (a text, or
+// an L-system's expansion read by position), the cursor, the selection and
+// the undo history. The Qt widget (window/CommandField) only maps events to
+// these calls and paints, as Qt's line edit does over its line control; so
+// everything a field does to its text is tested here without a screen.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "EditRecord.h"
 #include "GapText.h"
+#include "LSystem.h"
+#include "SystemText.h"
 #include "Utf8.h"
 
 namespace cherepakha {
@@ -22,30 +27,84 @@ namespace cherepakha {
 // Whether a cursor move drags the selection along or drops it.
 enum class Selecting { No, Yes };
 
+// The longest expansion a field turns into text, and the longest stretch of
+// one it copies: 2^28 = 268 435 456 bytes, a quarter of a gigabyte in the
+// field and as much again in the clipboard's UTF-16.
+inline constexpr size_t kMaxSystemTextBytes = size_t{1} << 28;
+
+// Thrown by an edit of a shown system that could not first become text;
+// nothing has changed.
+class SystemNotText : public std::exception {
+ public:
+  // Longer than kMaxSystemTextBytes, or stopped from the progress callback.
+  enum class Reason { TooLong, Stopped };
+  explicit SystemNotText(Reason why) : Why(why) {}
+  const char* what() const noexcept override {
+    return Why == Reason::TooLong ? "the expansion is too long for text" : "stopped";
+  }
+  Reason Why;
+};
+
+// Told how far a long job has come (bytes done of total), now and then;
+// returns false to stop it.
+using FieldProgress = std::function<bool(uint64_t done, uint64_t total)>;
+
 // A single-line field without a screen: its UTF-8 bytes, the cursor, the
 // selection and the undo history. Positions are byte offsets and always lie on
 // character boundaries (see Utf8.h): 'ж' is two bytes, so in "жF" the cursor
 // can be at 0, 2 or 3. Every operation costs in proportion to what it
 // changes or walks over, never to the text's length, except where it says so.
 //
-// Everything that reads the text goes through Size, ByteAt and Slice, so
-// that the bytes could come from another source than the gap buffer.
+// Everything that reads the text goes through Size, ByteAt and Slice, which
+// read either the gap buffer or a shown L-system's expansion (SetSystem):
+// every move, selection and read works on a system as on a text and costs
+// what it walks plus the system's rounds, never the expansion's length.
+// A word on a system ends after at most kMaxWordWalk bytes (see NextWord).
+// An edit of a system first turns it into text (MakeText).
 //
 // Edits throw std::bad_alloc when the text cannot grow; the text, cursor,
-// selection and history are then as they were. While the bytes are lent
+// selection and history are then as they were (a system turned into text
+// for the edit is shown again, though what could be redone is forgotten). While the bytes are lent
 // (Lend) the field is read-only: edits and moves are ignored.
 class FieldModel {
  public:
   // The text's reads.
-  size_t Size() const { return Text_.Size(); }
-  char ByteAt(size_t pos) const { return Text_.At(pos); }
+  size_t Size() const { return System_ ? System_->Size() : Text_.Size(); }
+  char ByteAt(size_t pos) const { return System_ ? System_->At(pos) : Text_.At(pos); }
   // The bytes [pos, pos + length), a copy.
-  std::string Slice(size_t pos, size_t length) const { return Text_.Slice(pos, length); }
+  std::string Slice(size_t pos, size_t length) const {
+    return System_ ? System_->Slice(pos, length) : Text_.Slice(pos, length);
+  }
   // How many bytes are not ASCII; with none, every byte is one character.
-  size_t NonAsciiBytes() const { return Text_.NonAsciiBytes(); }
+  size_t NonAsciiBytes() const {
+    return System_ ? System_->NonAsciiBytes() : Text_.NonAsciiBytes();
+  }
   // Whether the bytes are lent, so that nothing may change them: the one
-  // place that says the field is read-only while a click works.
-  bool ReadOnly() const { return Text_.Lent(); }
+  // place that says the field is read-only while a click works. Also while
+  // a system is being turned into text, whose progress callback may let
+  // other events in.
+  bool ReadOnly() const { return Text_.Lent() || MakingText_; }
+
+  // The L-system whose expansion is shown, or null while the field shows a
+  // text.
+  const LSystemExpansion* System() const { return System_ ? &System_->Expansion() : nullptr; }
+  // Shows `system`'s expansion instead of the text, the cursor at its end as
+  // after a paste, as one step that undo takes back (the text and cursor
+  // come back). Builds nothing. Throws std::bad_alloc, changing nothing.
+  void SetSystem(const LSystemExpansion& system);
+  // Turns a shown system into the text of its expansion, as an undo step of
+  // its own (undo shows the system again); the cursor and selection stay.
+  // Every edit of a system does this first. Throws SystemNotText when the
+  // expansion is longer than kMaxSystemTextBytes or the progress callback
+  // stops it, std::bad_alloc when it does not fit; nothing has then changed.
+  void MakeText();
+  // Called while MakeText builds the text (see FieldProgress).
+  void SetProgress(FieldProgress progress) { Progress_ = std::move(progress); }
+  // Whether the selection may be copied out: on a system, at most
+  // kMaxSystemTextBytes of it.
+  bool SelectionCopyable() const {
+    return !System_ || SelectionEnd() - SelectionStart() <= kMaxSystemTextBytes;
+  }
 
   size_t Cursor() const { return Cursor_; }
   size_t Anchor() const { return Anchor_; }
@@ -58,7 +117,9 @@ class FieldModel {
   Utf8Char CharAt(size_t pos) const;
   // Character and word boundaries next to `pos`; words end where the
   // platform's line edit ends them (at spaces and at punctuation such as
-  // "+", "-", "[" and "]"). The word moves walk the word they cross.
+  // "+", "-", "[" and "]"). The word moves walk the word they cross; on a
+  // system they walk at most kMaxWordWalk bytes and end there, as a system
+  // such as F=FF has no boundary for billions of bytes.
   size_t NextChar(size_t pos) const;
   size_t PreviousChar(size_t pos) const;
   // The boundary at or before any byte offset `pos` <= Size().
@@ -99,8 +160,11 @@ class FieldModel {
   // then whatever is selected goes; with nothing selected, Ctrl+Delete takes
   // the character after the cursor and Ctrl+Backspace takes nothing.
   // "F-FXY[" with "-" selected from 2 back to 1: Ctrl+Delete leaves "F-XY[".
+  // Both leave the cursor and selection as they were when they throw.
   void DeleteWordBackward();
   void DeleteWordForward();
+  // Extends the selection to `pos`, then Delete: Ctrl+Shift+Backspace.
+  void DeleteExtendedTo(size_t pos);
   // Removes the selection, if any.
   void RemoveSelection();
 
@@ -114,8 +178,14 @@ class FieldModel {
   void Separate() { Typing_ = Typing::None; }
 
   // Lends the bytes to `borrower` (see GapText::LendTo) and takes them back.
+  // A shown system lends an empty text: whoever runs the field's commands
+  // reads them from System(), and the expansion is never copied.
   void Lend(std::string& borrower) { Text_.LendTo(borrower); }
   void TakeBack() { Text_.TakeBack(); }
+
+ // How far a word move walks on a system before it takes that for the
+  // word's end: enough for any word a person reads, and a few milliseconds.
+  static constexpr size_t kMaxWordWalk = size_t{1} << 16;
 
  private:
   enum class Typing { None, Insert, Backspace, Delete };
@@ -128,8 +198,10 @@ class FieldModel {
 
   // Replaces [start, end) by `bytes` as one step of the history (or part of
   // the last one when `typing` continues it), then puts the cursor after the
-  // inserted bytes.
+  // inserted bytes; a shown system becomes text first.
   void Replace(size_t start, size_t end, std::string_view bytes, Typing typing);
+  // The same on the text.
+  void ReplaceText(size_t start, size_t end, std::string_view bytes, Typing typing);
   // Starts a new step: forgets what could be redone.
   uint64_t NewStep();
   // Makes every allocation that the moves, done in their order, will need,
@@ -137,8 +209,19 @@ class FieldModel {
   void Prepare(const RecordMove* moves, size_t count);
   // Does one move prepared by Prepare; allocates nothing.
   void Move(const RecordMove& move);
+  // Runs `edit`, which may move the cursor before it fails; a failure leaves
+  // the cursor and selection as they were.
+  template <typename Edit>
+  void KeepingSelectionOnFailure(Edit edit);
+  // How far back and ahead of `pos` a word move may walk.
+  size_t WordWalkStart(size_t pos) const;
+  size_t WordWalkEnd(size_t pos) const;
 
   GapText Text_;
+  // While a system is shown, Text_ is empty (and what a click borrows).
+  std::unique_ptr<SystemText> System_;
+  FieldProgress Progress_;
+  bool MakingText_ = false;
   size_t Cursor_ = 0;
   size_t Anchor_ = 0;
   std::vector<EditRecord> Records_;

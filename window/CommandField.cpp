@@ -16,10 +16,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 
+#include "LSystemInput.h"
+#include "ProgressDialog.h"
 #include "SelectionMimeData.h"
 
 namespace cherepakha {
@@ -50,13 +53,21 @@ bool IsTyped(const QKeyEvent* event) {
          (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
-// Whether Left and Right with a selection step from the cursor, as on
-// Windows, rather than drop the selection at its edge, as everywhere else.
-// Qt tells the platform's keyboard scheme only to its own widgets; the
-// Windows scheme is the one that binds no key to "delete to end of line".
-bool ArrowsStepFromCursor() {
-  static const bool windows = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
-  return windows;
+// A system's expansion turned into text this long or longer shows the
+// window's progress dialog.
+constexpr qint64 kWorkDialogDelayMs = 1000;
+
+// Why an edit of a system or a copy of a stretch of it is refused, and what
+// to do instead.
+std::string TooLongForText() {
+  return "Команд в L-системе больше " + GroupDigits(kMaxSystemTextBytes) +
+         ": столько не поместится в поле как текст. Измените систему (Ctrl+L) или сохраните "
+         "команды в файл";
+}
+std::string TooLongToCopy() {
+  return "Выделено больше " + GroupDigits(kMaxSystemTextBytes) +
+         " команд L-системы: столько не скопировать. Выделите меньше, измените систему (Ctrl+L) "
+         "или сохраните команды в файл";
 }
 
 }  // namespace
@@ -72,32 +83,65 @@ CommandField::CommandField(QWidget* parent) : QWidget(parent) {
   setAcceptDrops(true);
   setAttribute(Qt::WA_MacShowFocusRect);
   setCursor(Qt::IBeamCursor);
+  Model_.SetProgress([this](uint64_t done, uint64_t total) { return ShowWork(done, total); });
 }
 
-void CommandField::RunEdit(const std::function<void()>& edit) {
+bool CommandField::RunEdit(const std::function<void()>& edit) {
   KeepSelectionForOthers();
+  bool ran = false;
   try {
     edit();
+    ran = true;
   } catch (const std::bad_alloc& error) {
     // The model changed nothing; the report is all that happens.
+    EndWork();
     Update();
     emit OutOfMemory(error.what());
-    return;
+    return false;
+  } catch (const SystemNotText& error) {
+    EndWork();
+    Update();
+    // Stopped from the progress dialog: the person knows why.
+    if (error.Why == SystemNotText::Reason::TooLong) emit Refused(TooLongForText());
+    return false;
   }
+  EndWork();
   Update();
+  return ran;
 }
 
-const LSystemExpansion* CommandField::System() const {
-  return InterimSystem_ ? &*InterimSystem_ : nullptr;
+bool CommandField::ShowWork(uint64_t done, uint64_t total) {
+  if (done == 0) {
+    WorkTime_.start();
+    WorkStopped_ = false;
+  }
+  if (!Work_ && WorkTime_.elapsed() >= kWorkDialogDelayMs) {
+    Work_ = NewProgressDialog(window());
+    connect(Work_, &QProgressDialog::canceled, this, [this] { WorkStopped_ = true; });
+    connect(Work_, &QDialog::rejected, this, [this] { WorkStopped_ = true; });
+    Work_->show();
+  }
+  // A modal dialog's setValue lets the window's events in, the cancel
+  // button's too; its cancel slot, unlike the button, emits nothing.
+  if (Work_) {
+    Work_->setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
+    if (Work_->wasCanceled()) WorkStopped_ = true;
+  }
+  return !WorkStopped_;
+}
+
+void CommandField::EndWork() {
+  if (!Work_) return;
+  Work_->hide();
+  Work_->deleteLater();
+  Work_ = nullptr;
 }
 
 void CommandField::SetSystem(LSystemExpansion system) {
-  InterimSystem_ = std::move(system);
-  Update();
+  RunEdit([&] { Model_.SetSystem(system); });
 }
 
 void CommandField::SetText(std::string bytes) {
-  InterimSystem_.reset();
   RunEdit([&] { Model_.ReplaceAll(std::move(bytes)); });
 }
 
@@ -118,21 +162,42 @@ void CommandField::Paste(QClipboard::Mode mode) {
   });
 }
 
-void CommandField::Copy() const {
-  if (!Model_.HasSelection()) return;
+bool CommandField::Copy() const {
+  if (!Model_.HasSelection()) return false;
+  auto* self = const_cast<CommandField*>(this);
+  if (!Model_.SelectionCopyable()) {
+    emit self->Refused(TooLongToCopy());
+    return false;
+  }
   try {
     const std::string bytes = Model_.SelectedBytes();
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
   } catch (const std::bad_alloc& error) {
-    emit const_cast<CommandField*>(this)->OutOfMemory(error.what());
+    emit self->OutOfMemory(error.what());
+    return false;
   }
+  return true;
 }
 
-void CommandField::Cut() {
-  if (!Model_.HasSelection()) return;
-  Copy();
+bool CommandField::Cut() {
+  if (!Model_.HasSelection()) return true;
+  // A system becomes text before anything is copied, so that a refusal
+  // leaves the clipboard as it was too.
+  if (Model_.System() != nullptr && !RunEdit([&] { Model_.MakeText(); })) return false;
+  if (!Copy()) return false;
   DeleteSelection();
+  return true;
+}
+
+void CommandField::CutRange(size_t from, size_t to) {
+  const size_t cursor = Model_.Cursor();
+  const size_t anchor = Model_.Anchor();
+  Model_.Select(from, to);
+  if (!Cut()) {
+    Model_.Select(anchor, cursor);
+    Update();
+  }
 }
 
 void CommandField::Undo() {
@@ -372,75 +437,6 @@ bool CommandField::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-bool CommandField::HandleShortcut(QKeyEvent* event) {
-  const size_t cursor = Model_.Cursor();
-  const auto is = [event](QKeySequence::StandardKey key) { return event->matches(key); };
-  if (is(QKeySequence::Undo)) {
-    Undo();
-  } else if (is(QKeySequence::Redo)) {
-    Redo();
-  } else if (is(QKeySequence::SelectAll)) {
-    SelectAll();
-  } else if (is(QKeySequence::Copy)) {
-    Copy();
-  } else if (is(QKeySequence::Paste)) {
-    const bool selection = event->key() == Qt::Key_Insert &&
-                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-    Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
-  } else if (is(QKeySequence::Cut)) {
-    Cut();
-  } else if (is(QKeySequence::DeleteEndOfLine)) {
-    Model_.Select(cursor, Model_.Size());
-    Cut();
-  } else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock)) {
-    SetCursor(0);
-  } else if (is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock)) {
-    SetCursor(Model_.Size());
-  } else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock)) {
-    SetCursor(0, Selecting::Yes);
-  } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
-    SetCursor(Model_.Size(), Selecting::Yes);
-  } else if (is(QKeySequence::MoveToNextChar)) {
-    const bool collapse = Model_.HasSelection() && !ArrowsStepFromCursor();
-    SetCursor(collapse ? Model_.SelectionEnd() : Model_.NextChar(cursor));
-  } else if (is(QKeySequence::SelectNextChar)) {
-    SetCursor(Model_.NextChar(cursor), Selecting::Yes);
-  } else if (is(QKeySequence::MoveToPreviousChar)) {
-    const bool collapse = Model_.HasSelection() && !ArrowsStepFromCursor();
-    SetCursor(collapse ? Model_.SelectionStart() : Model_.PreviousChar(cursor));
-  } else if (is(QKeySequence::SelectPreviousChar)) {
-    SetCursor(Model_.PreviousChar(cursor), Selecting::Yes);
-  } else if (is(QKeySequence::MoveToNextWord)) {
-    SetCursor(Model_.NextWord(cursor));
-  } else if (is(QKeySequence::MoveToPreviousWord)) {
-    SetCursor(Model_.PreviousWord(cursor));
-  } else if (is(QKeySequence::SelectNextWord)) {
-    SetCursor(Model_.NextWord(cursor), Selecting::Yes);
-  } else if (is(QKeySequence::SelectPreviousWord)) {
-    SetCursor(Model_.PreviousWord(cursor), Selecting::Yes);
-  } else if (is(QKeySequence::Delete)) {
-    RunEdit([&] { Model_.Delete(); });
-  } else if (is(QKeySequence::DeleteEndOfWord)) {
-    RunEdit([&] { Model_.DeleteWordForward(); });
-  } else if (is(QKeySequence::DeleteStartOfWord)) {
-    RunEdit([&] { Model_.DeleteWordBackward(); });
-  } else if (is(QKeySequence::DeleteCompleteLine)) {
-    Model_.SelectAll();
-    Cut();
-  } else if (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier) != 0) {
-    // Ctrl+Shift+Backspace, as the line edit takes it: select back to the
-    // word's start, then Delete, which takes the character after the cursor
-    // when nothing got selected.
-    Model_.MoveTo(Model_.PreviousWord(cursor), Selecting::Yes);
-    RunEdit([&] { Model_.Delete(); });
-  } else if (event->key() == Qt::Key_Backspace) {
-    RunEdit([&] { Model_.Backspace(); });
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void CommandField::keyPressEvent(QKeyEvent* event) {
   if (Model_.ReadOnly()) {
     event->ignore();
@@ -460,7 +456,11 @@ void CommandField::keyPressEvent(QKeyEvent* event) {
 
 void CommandField::CopyToSelection() const {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!Model_.HasSelection() || !clipboard->supportsSelection()) return;
+  // A stretch of a system too long to copy is not offered to other
+  // programs; selecting it is no request to copy, so nothing is reported.
+  if (!Model_.HasSelection() || !Model_.SelectionCopyable() || !clipboard->supportsSelection()) {
+    return;
+  }
   clipboard->setMimeData(new SelectionMimeData(this, &Model_), QClipboard::Selection);
 }
 

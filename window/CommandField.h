@@ -2,13 +2,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include "FieldModel.h"
@@ -16,6 +18,7 @@
 #include "VisibleRun.h"
 
 class QMenu;
+class QProgressDialog;
 class QStyleOptionFrame;
 
 namespace cherepakha {
@@ -28,6 +31,10 @@ namespace cherepakha {
 //
 // It scrolls by whole characters where the line edit scrolls by pixels, so a
 // long text may stop a fraction of a character earlier at the right edge.
+//
+// It can show an L-system's expansion instead of a text (SetSystem), read
+// by position and never built; an edit first turns it into text, and the
+// window's progress dialog shows when that takes over a second.
 class CommandField : public QWidget {
   Q_OBJECT
 
@@ -46,9 +53,10 @@ class CommandField : public QWidget {
   void SetText(std::string bytes);
   // The L-system whose expansion the field shows instead of a text, or null
   // while it holds a text.
-  const LSystemExpansion* System() const;
+  const LSystemExpansion* System() const { return Model_.System(); }
   // Shows `system`'s expansion, the cursor at its end as after a paste, as
   // one step that undo takes back (giving back the text that was there).
+  // Running out of memory changes nothing and is reported (OutOfMemory).
   void SetSystem(LSystemExpansion system);
   // Clears the text; undoable.
   void Clear();
@@ -56,8 +64,12 @@ class CommandField : public QWidget {
   // and is reported (OutOfMemory).
   void PasteBytes(std::string_view bytes);
   void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
-  void Copy() const;
-  void Cut();
+  // Copies the selection; a stretch of a system longer than
+  // kMaxSystemTextBytes is refused (Refused). Returns whether it copied.
+  bool Copy() const;
+  // Copies and removes the selection; a system too long to become text is
+  // refused before anything is copied. Returns false when refused.
+  bool Cut();
   void Undo();
   void Redo();
   void SelectAll();
@@ -67,7 +79,8 @@ class CommandField : public QWidget {
 
   // Lends the bytes to a reader (the form during a click) without copying
   // them, and takes them back. The field shows them meanwhile and takes no
-  // edits.
+  // edits. A field showing a system lends an empty text; the reader takes
+  // the system from System().
   void Lend(std::string& borrower);
   void TakeBack();
   // Calls `use` with the bytes, lent for the call without copying them. Not
@@ -97,6 +110,9 @@ class CommandField : public QWidget {
   // An edit or a copy ran out of memory and changed nothing; `reason` is for
   // the error box that the window shows. The field shows no dialogs.
   void OutOfMemory(const std::string& reason);
+  // An edit or a copy of a system was refused as too long and changed
+  // nothing; `reason` says why and what to do, for the window's error box.
+  void Refused(const std::string& reason);
 
  protected:
   bool event(QEvent* event) override;
@@ -118,8 +134,13 @@ class CommandField : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Runs an edit of the model; running out of memory is reported.
-  void RunEdit(const std::function<void()>& edit);
+  // Runs an edit of the model; running out of memory and a system too long
+  // for text are reported. Returns whether the edit ran through.
+  bool RunEdit(const std::function<void()>& edit);
+  // Told how far a system's turning into text has come: past a second, the
+  // window's progress dialog shows it and may stop it (FieldProgress).
+  bool ShowWork(uint64_t done, uint64_t total);
+  void EndWork();
   // After any change: keeps the cursor in view, restarts the blink, repaints.
   void Update();
   void ScrollToCursor();
@@ -131,13 +152,16 @@ class CommandField : public QWidget {
   // Before the selection goes or changes by an edit: the X11 selection that
   // still reads it live keeps its bytes.
   void KeepSelectionForOthers() const;
+  // The key map: the standard keys and what each does, read by one loop.
   bool HandleShortcut(QKeyEvent* event);
+  // Cuts [from, to); when that is refused the selection stays as it was.
+  void CutRange(size_t from, size_t to);
   QMenu* NewContextMenu();
 
   FieldModel Model_;
-  // Until the model reads an expansion by position, the field only keeps the
-  // system it was given; it goes when the model takes it over.
-  std::optional<LSystemExpansion> InterimSystem_;
+  QElapsedTimer WorkTime_;
+  QPointer<QProgressDialog> Work_;
+  bool WorkStopped_ = false;
   size_t FirstVisible_ = 0;
   mutable std::unique_ptr<VisibleRun> Shown_;
   QBasicTimer Blink_;

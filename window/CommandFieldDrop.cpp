@@ -1,6 +1,7 @@
-// Drops on the field: text is inserted where it is dropped; a file is handed
-// on (FileDropped) to the window's one reader of command files, which opens
-// it once the drop has returned, as it opens a file dropped on the window.
+// Drops on the field: text is inserted where it is dropped (on a system, once
+// the drop has returned); a file is handed on (FileDropped) to the window's
+// one reader of command files, which opens it once the drop has returned, as
+// it opens a file dropped on the window.
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -49,7 +50,17 @@ void CommandField::dropEvent(QDropEvent* event) {
   }
   SetCursor(ByteAtX(event->position().toPoint().x()));
   const QByteArray utf8 = mime->text().toUtf8();
-  PasteBytes({utf8.constData(), static_cast<size_t>(utf8.size())});
+  const auto paste = [this, utf8] {
+    PasteBytes({utf8.constData(), static_cast<size_t>(utf8.size())});
+  };
+  // Text dropped on a system first turns it into text, which may take a
+  // while with its progress dialog, or be refused with an error box: both
+  // come once the drop has returned, so the drag's source is not held up.
+  if (Model_.System() != nullptr) {
+    QMetaObject::invokeMethod(this, paste, Qt::QueuedConnection);
+  } else {
+    paste();
+  }
 }
 
 }  // namespace cherepakha

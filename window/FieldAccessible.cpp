@@ -22,6 +22,13 @@ QAccessibleInterface* NewFieldAccessible(const QString&, QObject* object) {
   return field != nullptr ? new FieldAccessible(field) : nullptr;
 }
 
+// Whether offsets count bytes rather than UTF-16 units: on a system's
+// expansion that is not all ASCII, counting units from the start would walk
+// it whole, billions of bytes.
+bool CountsBytes(const FieldModel& model) {
+  return model.System() != nullptr && model.NonAsciiBytes() != 0;
+}
+
 }  // namespace
 
 FieldAccessible::FieldAccessible(CommandField* field)
@@ -55,12 +62,16 @@ CommandField* FieldAccessible::Field() const {
 
 size_t FieldAccessible::ByteOf(int units) const {
   const FieldModel& model = Field()->Model();
+  if (CountsBytes(model)) {
+    return model.CharStart(std::min(static_cast<size_t>(std::max(units, 0)), model.Size()));
+  }
   return StepUtf16(model, 0, std::max(units, 0));
 }
 
 int FieldAccessible::UnitsOf(size_t byte) const {
   const FieldModel& model = Field()->Model();
-  return static_cast<int>(std::min<size_t>(Utf16Length(model, 0, byte), INT_MAX));
+  const size_t units = CountsBytes(model) ? byte : Utf16Length(model, 0, byte);
+  return static_cast<int>(std::min<size_t>(units, INT_MAX));
 }
 
 void* FieldAccessible::interface_cast(QAccessible::InterfaceType type) {

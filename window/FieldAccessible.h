@@ -12,7 +12,9 @@ class CommandField;
 // UTF-16 units, as Qt's accessibility counts them; ranges are handed out as
 // asked, never the whole text at once. An ASCII text (command strings are)
 // maps offsets to bytes directly; other texts are counted through once per
-// request.
+// request, except a shown L-system's expansion, whose offsets are then its
+// bytes (counting would walk billions of them), and offsets stop at
+// INT_MAX, as Qt's do.
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {

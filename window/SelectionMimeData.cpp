@@ -17,14 +17,17 @@ bool SelectionMimeData::hasFormat(const QString& mimeType) const {
 }
 
 void SelectionMimeData::Keep() {
-  Kept_ = Owner_.isNull() ? std::string() : Model_->SelectedBytes();
+  // A stretch of a system too long to copy is never offered; should one be
+  // selected since, nothing is kept.
+  const bool keeps = !Owner_.isNull() && Model_->SelectionCopyable();
+  Kept_ = keeps ? Model_->SelectedBytes() : std::string();
   Owner_ = nullptr;
 }
 
 QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType) const {
   if (mimeType != kPlainText) return {};
   if (Kept_) return QString::fromUtf8(Kept_->data(), static_cast<qsizetype>(Kept_->size()));
-  if (Owner_.isNull()) return {};
+  if (Owner_.isNull() || !Model_->SelectionCopyable()) return {};
   const std::string bytes = Model_->SelectedBytes();
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }

@@ -13,6 +13,7 @@
 #include "CommandField.h"
 #include "FieldAccessible.h"
 #include "FileActions.h"
+#include "ProgressDialog.h"
 #include "StatusBar.h"
 #include "SurfaceView.h"
 
@@ -32,7 +33,6 @@ constexpr int kFontPointSize = 8;
 // A click that takes longer than this gets a progress dialog.
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressTickMs = 50;
-constexpr int kProgressSteps = 1000;
 
 CommandField* NewField(const QString& buttonCaption, QWidget* parent) {
   FieldAccessible::Install();
@@ -123,6 +123,8 @@ TForm1::TForm1(QWidget* parent)
     connect(field, &CommandField::FileDropped, Files_, &FileActions::OpenDropped);
     connect(field, &CommandField::OutOfMemory, this,
             [this](const std::string& reason) { ShowErrorBox(this, reason); });
+    connect(field, &CommandField::Refused, this,
+            [this](const std::string& reason) { ShowErrorBox(this, reason); });
   }
   connect(this, &TForm1::BusyChanged, Files_, [this](bool busy) { Files_->SetEnabled(!busy); });
 
@@ -164,13 +166,7 @@ void TForm1::ShowProgress() {
   if (!Busy() || ClickTime_.elapsed() < kProgressDelayMs) return;
   const RunControl& control = Click_->Control();
   if (Progress_ == nullptr) {
-    Progress_ = new QProgressDialog(QStringLiteral("Выполняю…"), QStringLiteral("Отмена"), 0,
-                                    kProgressSteps, this);
-    Progress_->setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    Progress_->setWindowModality(Qt::WindowModal);
-    Progress_->setMinimumDuration(0);
-    Progress_->setAutoReset(false);
-    Progress_->setAutoClose(false);
+    Progress_ = NewProgressDialog(this);
     // The cancel button and closing the dialog cancel; Escape may come as
     // either a cancel or a plain reject of the dialog, so both are heard.
     auto cancel = [this] {

@@ -2,69 +2,15 @@
 
 #include <cstdint>
 #include <new>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "FieldScript.h"
 #include "Sanitized.h"
 
 namespace cherepakha {
 namespace {
-
-// Runs a script of field operations, one word each: "type:ab", "paste:xy",
-// "bs", "del", "undo", "redo", "to:3" (move to byte 3), "sel:3" (extend the
-// selection to byte 3), "all", "left", "right", "word+", "word-", "word@:3"
-// (double-click at byte 3), "cut" (remove the selection), "wdel+" and "wdel-"
-// (Ctrl+Delete and Ctrl+Backspace), "sep" (end typing).
-void RunScript(FieldModel& field, const std::string& script) {
-  std::istringstream words(script);
-  std::string word;
-  while (words >> word) {
-    const size_t colon = word.find(':');
-    const std::string op = word.substr(0, colon);
-    const std::string arg = colon == std::string::npos ? "" : word.substr(colon + 1);
-    if (op == "type") {
-      field.Type(arg);
-    } else if (op == "paste") {
-      field.Paste(arg);
-    } else if (op == "bs") {
-      field.Backspace();
-    } else if (op == "del") {
-      field.Delete();
-    } else if (op == "undo") {
-      field.Undo();
-    } else if (op == "redo") {
-      field.Redo();
-    } else if (op == "to") {
-      field.MoveTo(std::stoul(arg), Selecting::No);
-    } else if (op == "sel") {
-      field.MoveTo(std::stoul(arg), Selecting::Yes);
-    } else if (op == "all") {
-      field.SelectAll();
-    } else if (op == "left") {
-      field.MoveTo(field.PreviousChar(field.Cursor()), Selecting::No);
-    } else if (op == "right") {
-      field.MoveTo(field.NextChar(field.Cursor()), Selecting::No);
-    } else if (op == "word+") {
-      field.MoveTo(field.NextWord(field.Cursor()), Selecting::No);
-    } else if (op == "word-") {
-      field.MoveTo(field.PreviousWord(field.Cursor()), Selecting::No);
-    } else if (op == "word@") {
-      field.SelectWordAt(std::stoul(arg));
-    } else if (op == "cut") {
-      field.RemoveSelection();
-    } else if (op == "wdel+") {
-      field.DeleteWordForward();
-    } else if (op == "wdel-") {
-      field.DeleteWordBackward();
-    } else if (op == "sep") {
-      field.Separate();
-    } else {
-      FAIL() << "unknown operation " << word;
-    }
-  }
-}
 
 struct ModelCase {
   const char* Name;

@@ -83,6 +83,9 @@ void FullText(FieldModel& field) {
   field.Separate();
 }
 
+// The dragon rewritten 6 times: 382 bytes, shown without being built.
+const LSystemExpansion kDragon6{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 6};
+
 // Everything replaced by a paste: one step of two records, the whole text
 // removed and new text inserted.
 void PastedOverEverything(FieldModel& field) {
@@ -158,6 +161,31 @@ const OutOfMemoryCase kCases[] = {
      [](FieldModel& f) { f.DeleteWordForward(); }},
     {"ReplacingEverything", FullText,
      [](FieldModel& f) { f.ReplaceAll(std::string(5000, 'X')); }},
+    // A system shown, turned into text by an edit, and replaced.
+    {"ShowingASystem", FullText, [](FieldModel& f) { f.SetSystem(kDragon6); }},
+    {"TypingIntoASystem",
+     [](FieldModel& f) {
+       FullText(f);
+       f.SetSystem(kDragon6);
+       f.MoveTo(100, Selecting::No);
+       f.MoveTo(300, Selecting::Yes);
+     },
+     [](FieldModel& f) { f.Type("F"); }},
+    {"UndoOfASystemReplaced",
+     [](FieldModel& f) {
+       FullText(f);
+       f.SetSystem(kDragon6);
+       f.ReplaceAll(std::string(1000, 'X'));
+     },
+     [](FieldModel& f) { f.Undo(); }},
+    {"RedoOfASystemReplaced",
+     [](FieldModel& f) {
+       FullText(f);
+       f.SetSystem(kDragon6);
+       f.ReplaceAll(std::string(1000, 'X'));
+       f.Undo();
+     },
+     [](FieldModel& f) { f.Redo(); }},
 };
 
 class OutOfMemory : public testing::TestWithParam<OutOfMemoryCase> {};

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "ClickAndWait.h"
+#include "DropOnField.h"
 #include "FieldAccessible.h"
 #include "ModalDialog.h"
 #include "OffscreenApplication.h"
@@ -121,15 +122,6 @@ TEST_F(Field, X11SelectionFollowsTheFieldUntilKeptThenOutlivesIt) {
   QTest::keyClick(&Widget, Qt::Key_Backspace);
   EXPECT_EQ(Widget.Text(), "F+[F]-");
   EXPECT_EQ(selection.text().toStdString(), "F]-F") << "kept, it outlives the field's selection";
-}
-
-// Drops a mime payload at `x` on the field, as a drag and drop would end.
-void Drop(CommandField& field, QMimeData* mime, int x) {
-  QDragEnterEvent enter(QPoint(x, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&field, &enter);
-  ASSERT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(x, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&field, &drop);
 }
 
 TEST_F(Field, DroppedTextGoesWhereItIsDropped) {

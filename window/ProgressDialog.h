@@ -1,0 +1,19 @@
+#pragma once
+
+// The window's dialog for long work, made in one place so that a long click
+// and a field's long edit look and cancel alike.
+
+class QProgressDialog;
+class QWidget;
+
+namespace cherepakha {
+
+// The steps the dialog counts to.
+inline constexpr int kProgressSteps = 1000;
+
+// A window-modal progress dialog over `parent`, "Выполняю…" with "Отмена",
+// that stays open at its end until closed. Its setValue lets the window's
+// events in, as a modal progress dialog's does.
+QProgressDialog* NewProgressDialog(QWidget* parent);
+
+}  // namespace cherepakha
