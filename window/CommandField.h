@@ -97,6 +97,9 @@ class CommandField : public QWidget {
   // An edit or a copy ran out of memory and changed nothing; `reason` is for
   // the error box that the window shows. The field shows no dialogs.
   void OutOfMemory(const std::string& reason);
+  // "L-система…" was chosen on the field's context menu, which offers it
+  // only when someone listens: the window opens its dialog.
+  void SystemAsked();
 
  protected:
   bool event(QEvent* event) override;
