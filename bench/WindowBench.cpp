@@ -228,9 +228,8 @@ double ResidentMiB() {
 // The renderer's own parsing and running of the dragon of `rounds` with step
 // `ahead` and angle 90: the streamed run the window is held to.
 std::vector<std::string> DragonArguments(int64_t rounds, const char* ahead) {
-  return {"--ahead", ahead,   "--right",      "90",
-          "--axiom", "FX",    "--rule",       "X=X+YF+",
-          "--rule",  "Y=-FX-Y", "--iterations", std::to_string(rounds),
+  return {"--ahead", ahead,     "--right", "90",      "--axiom",      "FX",
+          "--rule",  "X=X+YF+", "--rule",  "Y=-FX-Y", "--iterations", std::to_string(rounds),
           "run"};
 }
 
@@ -326,16 +325,8 @@ void WindowSystemRun(benchmark::State& state) {
 
 // Dragon 27 (134 217 726 commands) takes about a second at rest; dragon 30,
 // once, for the memory a run of four billion commands holds.
-BENCHMARK(WindowSystemRun)
-    ->Arg(27)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(7)
-    ->UseManualTime();
-BENCHMARK(WindowSystemRun)
-    ->Arg(30)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
+BENCHMARK(WindowSystemRun)->Arg(27)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(WindowSystemRun)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // Ctrl+V into the empty Algo, until it is shown. Argument: the text's
 // length, 0 for the dragon.

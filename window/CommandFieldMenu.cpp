@@ -49,8 +49,9 @@ QMenu* CommandField::NewContextMenu() {
       [this] { SelectAll(); });
   if (isSignalConnected(QMetaMethod::fromSignal(&CommandField::SystemAsked))) {
     menu->addSeparator();
-    QAction* system = menu->addAction(QStringLiteral("L-система…\t") +
-                                      QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText));
+    QAction* system =
+        menu->addAction(QStringLiteral("L-система…\t") +
+                        QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText));
     system->setEnabled(editable);
     connect(system, &QAction::triggered, this, &CommandField::SystemAsked);
   }

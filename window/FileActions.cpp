@@ -103,7 +103,8 @@ FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandFields fi
       OpenCommandsAction(NewAction(QStringLiteral("Открыть команды…"),
                                    QKeySequence(Qt::CTRL | Qt::Key_O), window, surface)),
       SaveCommandsAction(NewAction(QStringLiteral("Сохранить команды…"),
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window, surface)),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window,
+                                   surface)),
       Window_(window),
       Surface_(surface),
       Fields_(fields),
@@ -245,11 +246,11 @@ bool FileActions::SaveSystemTo(const QString& path) {
     ShowFailure(FileTask::SaveSystem, path, QString::fromUtf8(kNoSystem));
     return false;
   }
-  const SystemFileWrite write = WriteSystemFile(
-      SystemFile{*system, Fields_.Step.Text(), Fields_.Angle.Text()});
-  const std::optional<QString> reason = write.Error
-                                            ? std::optional<QString>(QString::fromStdString(*write.Error))
-                                            : SaveAtomically(path, write.Bytes);
+  const SystemFileWrite write =
+      WriteSystemFile(SystemFile{*system, Fields_.Step.Text(), Fields_.Angle.Text()});
+  const std::optional<QString> reason =
+      write.Error ? std::optional<QString>(QString::fromStdString(*write.Error))
+                  : SaveAtomically(path, write.Bytes);
   if (reason) ShowFailure(FileTask::SaveSystem, path, *reason);
   return !reason;
 }

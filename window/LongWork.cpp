@@ -91,9 +91,10 @@ void LongWork::ShowProgress() {
   const uint64_t done = control.Done();
   // In long double, as done times the steps may pass 2^64 on a fitted step's
   // several passes over billions of commands.
-  Progress_->setValue(total == 0 ? 0
-                                 : static_cast<int>(static_cast<long double>(done) *
-                                                    kProgressSteps / static_cast<long double>(total)));
+  Progress_->setValue(total == 0
+                          ? 0
+                          : static_cast<int>(static_cast<long double>(done) * kProgressSteps /
+                                             static_cast<long double>(total)));
 }
 
 void LongWork::Finish() {

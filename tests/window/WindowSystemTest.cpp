@@ -135,7 +135,8 @@ class WindowSystem : public testing::Test {
 
   std::vector<std::string> ShownPanels() const {
     std::vector<std::string> texts;
-    for (int i = 0; i < kPanelCount; ++i) texts.push_back(Form1.StatusBar1->PanelText(i).toStdString());
+    for (int i = 0; i < kPanelCount; ++i)
+      texts.push_back(Form1.StatusBar1->PanelText(i).toStdString());
     return texts;
   }
 
@@ -158,8 +159,8 @@ struct RunCase {
 
 // The renderer's command line for a case, each run pressed `runs` times.
 std::vector<std::string> RendererArguments(const RunCase& c, int runs) {
-  std::vector<std::string> args = {"--ahead", c.Ahead, "--right", c.Right,
-                                   "--axiom", c.Expansion.System.Axiom};
+  std::vector<std::string> args = {"--ahead", c.Ahead,   "--right",
+                                   c.Right,   "--axiom", c.Expansion.System.Axiom};
   for (const LSystemRule& rule : c.Expansion.System.Rules) {
     args.push_back("--rule");
     args.push_back(std::string(1, rule.Symbol) + "=" + rule.Replacement);
@@ -195,7 +196,8 @@ std::vector<RunCase> RandomCases() {
   const std::string alphabet = "FF+-[]XYz";
   const auto text = [&](std::size_t most) {
     std::string t;
-    for (std::size_t n = random() % (most + 1); n > 0; --n) t += alphabet[random() % alphabet.size()];
+    for (std::size_t n = random() % (most + 1); n > 0; --n)
+      t += alphabet[random() % alphabet.size()];
     return t;
   };
   std::vector<RunCase> cases;
@@ -206,8 +208,8 @@ std::vector<RunCase> RandomCases() {
       if (random() % 3 != 0) e.System.Rules.push_back({symbol, text(7)});
     }
     e.Iterations = static_cast<uint32_t>(random() % 9);
-    cases.push_back({"random", (random() % 2) != 0 ? "7" : "-3.5", (random() % 2) != 0 ? "90" : "25",
-                     std::move(e)});
+    cases.push_back({"random", (random() % 2) != 0 ? "7" : "-3.5",
+                     (random() % 2) != 0 ? "90" : "25", std::move(e)});
   }
   return cases;
 }
@@ -239,7 +241,8 @@ TEST_F(WindowSystem, RunIsTheRenderersStreamedRun) {
     Form1.Algo->SetSystem(c.Expansion);
     std::vector<std::string> reports;
     for (int run = 0; run < 2; ++run) {
-      const SeenBox box = CloseErrorBoxDuring([&] { ASSERT_TRUE(ClickAndWait(Form1, Form1.Button5)); });
+      const SeenBox box =
+          CloseErrorBoxDuring([&] { ASSERT_TRUE(ClickAndWait(Form1, Form1.Button5)); });
       if (box.Shown) reports.push_back(box.Text);
     }
 
@@ -329,8 +332,8 @@ TEST_F(WindowSystem, CtrlLOpensTheDialogOnTheFieldsSystemAndOkPutsItsChoiceBack)
 TEST_F(WindowSystem, StepAndAngleFromAFileOpenedInTheDialogAreTyped) {
   Type(Form1.Ahead, "3");
   Type(Form1.Right, "45");
-  const std::string path =
-      Dir.Write("d.lsys", "axiom FX\nrule X=X+YF+\nrule Y=-FX-Y\niterations 10\nahead 2.5\nright 90\n");
+  const std::string path = Dir.Write(
+      "d.lsys", "axiom FX\nrule X=X+YF+\nrule Y=-FX-Y\niterations 10\nahead 2.5\nright 90\n");
   ASSERT_TRUE(WithDialog([&] { PressKeys(Form1.Ahead, Qt::Key_L, Qt::ControlModifier); },
                          [&](LSystemDialog& dialog) {
                            ASSERT_TRUE(dialog.OpenFrom(Q(path)));
@@ -377,13 +380,15 @@ TEST_F(WindowSystem, ContextMenusOfTheSurfaceAndTheCommandFieldOpenTheDialog) {
   }
   ASSERT_NE(entry, nullptr) << "the command field's menu has no entry";
   EXPECT_TRUE(entry->isEnabled());
-  ASSERT_TRUE(WithDialog([&] { entry->trigger(); }, [](LSystemDialog& dialog) { dialog.reject(); }));
+  ASSERT_TRUE(
+      WithDialog([&] { entry->trigger(); }, [](LSystemDialog& dialog) { dialog.reject(); }));
   menu->close();
 
   QMenu* stepMenu = OpenFieldMenu(Form1.Ahead);
   ASSERT_NE(stepMenu, nullptr);
   for (QAction* action : stepMenu->actions()) {
-    EXPECT_FALSE(action->text().startsWith(QStringLiteral("L-система"))) << "the step field offers it";
+    EXPECT_FALSE(action->text().startsWith(QStringLiteral("L-система")))
+        << "the step field offers it";
   }
   stepMenu->close();
 }
@@ -431,25 +436,26 @@ TEST_F(WindowSystem, LongFitShowsProgressOverTheDialogAndCancelsKeepingTheStep) 
   Type(Form1.Right, "90");
   Form1.Algo->SetSystem(kDragon30);
   bool progressShown = false;
-  ASSERT_TRUE(WithDialog(
-      [&] { PressKeys(Form1.Algo, Qt::Key_L, Qt::ControlModifier); },
-      [&](LSystemDialog& dialog) {
-        // Cancelled from inside the progress dialog's own wait.
-        QTimer watcher;
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-          QProgressDialog* progress = Form1.Progress();
-          if (progress == nullptr || !progress->isVisible()) return;
-          progressShown = progress->parentWidget() == &dialog &&
-                          progress->labelText() == QStringLiteral("Подбираю шаг…");
-          progress->findChild<QPushButton*>()->click();
-        });
-        watcher.start(20);
-        const SeenBox box = CloseErrorBoxDuring([&] { dialog.FitButton->click(); });
-        watcher.stop();
-        EXPECT_FALSE(box.Shown) << box.Text;
-        EXPECT_EQ(dialog.Step->text().toStdString(), "7");
-        dialog.reject();
-      }));
+  ASSERT_TRUE(WithDialog([&] { PressKeys(Form1.Algo, Qt::Key_L, Qt::ControlModifier); },
+                         [&](LSystemDialog& dialog) {
+                           // Cancelled from inside the progress dialog's own wait.
+                           QTimer watcher;
+                           QObject::connect(&watcher, &QTimer::timeout, [&] {
+                             QProgressDialog* progress = Form1.Progress();
+                             if (progress == nullptr || !progress->isVisible()) return;
+                             progressShown =
+                                 progress->parentWidget() == &dialog &&
+                                 progress->labelText() == QStringLiteral("Подбираю шаг…");
+                             progress->findChild<QPushButton*>()->click();
+                           });
+                           watcher.start(20);
+                           const SeenBox box =
+                               CloseErrorBoxDuring([&] { dialog.FitButton->click(); });
+                           watcher.stop();
+                           EXPECT_FALSE(box.Shown) << box.Text;
+                           EXPECT_EQ(dialog.Step->text().toStdString(), "7");
+                           dialog.reject();
+                         }));
   EXPECT_TRUE(progressShown);
   EXPECT_FALSE(Form1.Busy());
 }
@@ -588,7 +594,8 @@ TEST_F(WindowSystem, CancelledSaveLeavesTheOldFileAndNoTemporary) {
     progress->findChild<QPushButton*>()->click();
   });
   watcher.start(10);
-  const SeenBox box = CloseErrorBoxDuring([&] { EXPECT_FALSE(Form1.Files()->SaveCommandsTo(Q(path))); });
+  const SeenBox box =
+      CloseErrorBoxDuring([&] { EXPECT_FALSE(Form1.Files()->SaveCommandsTo(Q(path))); });
   watcher.stop();
   EXPECT_TRUE(progressShown);
   EXPECT_FALSE(box.Shown) << box.Text;
@@ -614,9 +621,10 @@ TEST_F(WindowSystem, LsysNameSavesTheSystemFileWithTheStepAndAngle) {
   // A text is no system: refused, rather than written where it would not
   // open back.
   Form1.Algo->SetText("F+F");
-  const SeenBox box = CloseErrorBoxDuring([&] { EXPECT_FALSE(Form1.Files()->SaveCommandsTo(Q(path))); });
-  EXPECT_EQ(box.Text, "Не удалось сохранить систему в файл «" + path +
-                          "»: в поле команд нет L-системы.");
+  const SeenBox box =
+      CloseErrorBoxDuring([&] { EXPECT_FALSE(Form1.Files()->SaveCommandsTo(Q(path))); });
+  EXPECT_EQ(box.Text,
+            "Не удалось сохранить систему в файл «" + path + "»: в поле команд нет L-системы.");
   EXPECT_EQ(FileContent(path),
             "axiom FX\nrule X=X+YF+\nrule Y=-FX-Y\niterations 30\nahead 0.01\nright 90\n");
 }
