@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,6 +36,9 @@
 #include "FileActions.h"
 #include "FileBytes.h"
 #include "Form.h"
+#include "LSystemWalk.h"
+#include "Render.h"
+#include "RenderArguments.h"
 #include "StatusBar.h"
 #include "Unit1.h"
 
@@ -213,6 +217,119 @@ void WindowRunClick(benchmark::State& state) {
 }
 
 BENCHMARK(WindowRunClick)->Apply(ClickArguments);
+
+// The process's resident memory now, from /proc; 0 where there is none.
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// The renderer's own parsing and running of the dragon of `rounds` with step
+// `ahead` and angle 90: the streamed run the window is held to.
+std::vector<std::string> DragonArguments(int64_t rounds, const char* ahead) {
+  return {"--ahead", ahead,     "--right", "90",      "--axiom",      "FX",
+          "--rule",  "X=X+YF+", "--rule",  "Y=-FX-Y", "--iterations", std::to_string(rounds),
+          "run"};
+}
+
+std::unique_ptr<Form> RendererRun(const std::vector<std::string>& args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  ParsedArguments parsed = ParseRenderArguments(views);
+  LoadedActions loaded = LoadActions(std::move(parsed.Request.Actions));
+  auto form = std::make_unique<Form>(parsed.Request.Client);
+  if (parsed.UsageError || loaded.Error || !RunActions(*form, std::move(loaded.Actions)).empty()) {
+    return nullptr;
+  }
+  return form;
+}
+
+LSystemExpansion DragonSystem(int64_t rounds) {
+  return {{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, static_cast<uint32_t>(rounds)};
+}
+
+// "Выполнить" with the dragon of `rounds` in the command field as an
+// L-system, until the outcome is shown, and the renderer's streamed run of
+// the same system on a form of its own, taken in turns so that both meet the
+// same machine. The time is the window's; `renderer_ms` is the renderer's
+// mean, `ratio` the median of the paired ratios, `rss_above_MiB` the most
+// resident memory seen during a click above that before it.
+void WindowSystemRun(benchmark::State& state) {
+  const int64_t rounds = state.range(0);
+  const char* ahead = rounds >= 30 ? "0.01" : rounds >= 26 ? "0.04" : "1";
+  TForm1 window;
+  if (!ShowWindow(window, state, "", ahead, "90")) return;
+  window.Algo->SetSystem(DragonSystem(rounds));
+  const std::vector<std::string> args = DragonArguments(rounds, ahead);
+
+  std::vector<double> ratios;
+  double rendererSeconds = 0;
+  double mostAbove = 0;
+  std::unique_ptr<Form> rendered;
+  QTimer sampler;
+  double before = 0;
+  QObject::connect(&sampler, &QTimer::timeout,
+                   [&] { mostAbove = std::max(mostAbove, ResidentMiB() - before); });
+  for (auto _ : state) {
+    QTest::mouseClick(window.Button4, Qt::LeftButton);
+    WaitUntilIdle(window);
+    QApplication::processEvents();
+    before = ResidentMiB();
+    sampler.start(20);
+    QElapsedTimer clickTime;
+    clickTime.start();
+    QTest::mouseClick(window.Button5, Qt::LeftButton);
+    if (!WaitUntilIdle(window)) {
+      state.SkipWithError("the click never ended");
+      return;
+    }
+    QApplication::processEvents();
+    const double windowSeconds = static_cast<double>(clickTime.nsecsElapsed()) / 1e9;
+    sampler.stop();
+    mostAbove = std::max(mostAbove, ResidentMiB() - before);
+    state.SetIterationTime(windowSeconds);
+
+    QElapsedTimer renderTime;
+    renderTime.start();
+    rendered = RendererRun(args);
+    const double seconds = static_cast<double>(renderTime.nsecsElapsed()) / 1e9;
+    if (!rendered) {
+      state.SkipWithError("the renderer's run failed");
+      return;
+    }
+    rendererSeconds += seconds;
+    ratios.push_back(windowSeconds / seconds);
+  }
+
+  const PanelTexts expected = rendered->Panels();
+  for (int i = 0; i < kPanelCount; ++i) {
+    if (window.StatusBar1->PanelText(i).toStdString() != expected[static_cast<size_t>(i)]) {
+      state.SkipWithError(("panel " + std::to_string(i) + " shows something else").c_str());
+      return;
+    }
+  }
+  if (std::memcmp(window.Behaviour().Canvas().Bits(), rendered->Canvas().Bits(),
+                  static_cast<size_t>(kSurfaceSize) * Surface::BytesPerLine()) != 0) {
+    state.SkipWithError("the window drew another picture");
+    return;
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["renderer_ms"] = rendererSeconds * 1e3 / static_cast<double>(ratios.size());
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["rss_above_MiB"] = mostAbove;
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<int64_t>(ExpansionLength(DragonSystem(rounds).System,
+                                                               static_cast<uint32_t>(rounds))));
+  state.SetLabel("dragon " + std::to_string(rounds) + " as an L-system");
+}
+
+// Dragon 27 (134 217 726 commands) takes about a second at rest; dragon 30,
+// once, for the memory a run of four billion commands holds.
+BENCHMARK(WindowSystemRun)->Arg(27)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(WindowSystemRun)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // Ctrl+V into the empty Algo, until it is shown. Argument: the text's
 // length, 0 for the dragon.

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include "CommandSource.h"
+#include "RunControl.h"
+
 namespace cherepakha {
 
 // Writes `bytes` as the file `path` through a temporary file in the same
@@ -13,5 +16,13 @@ namespace cherepakha {
 // leaves an existing file as it was and no half-written file behind. Returns
 // the reason on failure, the system's where it gave one.
 std::optional<QString> SaveAtomically(const QString& path, std::string_view bytes);
+
+// Writes `source`'s text from its start as the file `path` in the same way,
+// a piece at a time, so that a text of billions of bytes is never held.
+// Reports the bytes written to `control`, and stops when it is cancelled,
+// leaving `path` as it was. Returns the reason on failure; nothing when the
+// file was saved or the save cancelled, which the control tells apart.
+std::optional<QString> SaveAtomically(const QString& path, CommandSource& source,
+                                      RunControl& control);
 
 }  // namespace cherepakha

@@ -1,10 +1,16 @@
 #include "BackgroundClick.h"
 
+#include <utility>
+
 namespace cherepakha {
 
 BackgroundClick::BackgroundClick(Form& form, Button button, QObject* parent)
-    : QObject(parent), Worker_([this, &form, button] {
-        Report_ = form.Press(button, &Control_);
+    : BackgroundClick([&form, button](RunControl& control) { return form.Press(button, &control); },
+                      parent) {}
+
+BackgroundClick::BackgroundClick(ControlledWork work, QObject* parent)
+    : QObject(parent), Worker_([this, work = std::move(work)] {
+        Report_ = work(Control_);
         // Queued to this object's thread; Qt drops the call if the object has
         // been destroyed by then.
         QMetaObject::invokeMethod(this, &BackgroundClick::Finished, Qt::QueuedConnection);

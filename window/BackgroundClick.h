@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,19 +12,26 @@
 
 namespace cherepakha {
 
-// The work of one click, pressed on the form on a thread of its own so that
-// the window stays responsive. The form must not be touched elsewhere until
-// Finished is emitted. Destroying the object cancels the work and waits for it.
+// Work that reports its progress to a control and may be cancelled, and
+// returns the error report to show, if any.
+using ControlledWork = std::function<std::optional<std::string>(RunControl& control)>;
+
+// The work of one click, done on a thread of its own so that the window stays
+// responsive: a button pressed on the form, or other long work of the window
+// (a step fitted, an expansion saved). What the work touches must not be
+// touched elsewhere until Finished is emitted. Destroying the object cancels
+// the work and waits for it.
 class BackgroundClick : public QObject {
   Q_OBJECT
 
  public:
   BackgroundClick(Form& form, Button button, QObject* parent = nullptr);
+  explicit BackgroundClick(ControlledWork work, QObject* parent = nullptr);
   ~BackgroundClick() override;
 
   RunControl& Control() { return Control_; }
 
-  // The error report of the click; meaningful once Finished has been emitted.
+  // The error report of the work; meaningful once Finished has been emitted.
   const std::optional<std::string>& Report() const { return Report_; }
 
  signals:

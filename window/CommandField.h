@@ -113,6 +113,9 @@ class CommandField : public QWidget {
   // An edit or a copy of a system was refused as too long and changed
   // nothing; `reason` says why and what to do, for the window's error box.
   void Refused(const std::string& reason);
+  // "L-система…" was chosen on the field's context menu, which offers it
+  // only when someone listens: the window opens its dialog.
+  void SystemAsked();
 
  protected:
   bool event(QEvent* event) override;

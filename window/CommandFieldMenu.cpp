@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
 
@@ -46,6 +47,14 @@ QMenu* CommandField::NewContextMenu() {
   menu->addSeparator();
   add("В&ыделить всё", QKeySequence::SelectAll, editable && Model_.Size() > 0,
       [this] { SelectAll(); });
+  if (isSignalConnected(QMetaMethod::fromSignal(&CommandField::SystemAsked))) {
+    menu->addSeparator();
+    QAction* system =
+        menu->addAction(QStringLiteral("L-система…\t") +
+                        QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText));
+    system->setEnabled(editable);
+    connect(system, &QAction::triggered, this, &CommandField::SystemAsked);
+  }
   return menu;
 }
 

@@ -52,8 +52,11 @@ StartRequest ParseStartArguments(std::span<const std::string_view> args) {
 std::string StartUsageText() {
   return R"(Usage: cherepakha [OPTION]... [FILE]
 Opens the turtle-graphics window. With FILE, the command field (beside
-"Выполнить") starts with FILE's bytes as they are; a FILE that cannot be read
-is reported in the window, which starts with the field empty.
+"Выполнить") starts with FILE's bytes as they are; a FILE whose name ends in
+.lsys is a system file instead, whose L-system the field starts with (and
+whose step and angle, when given, the fields beside "Вперед" and "Вправо").
+A FILE that cannot be read, or a system file with a mistake, is reported in
+the window, which starts with the fields empty.
 
   -h, --help     print this help and exit
   --version      print the version and exit
@@ -63,9 +66,13 @@ Qt's own options, such as -platform offscreen, are accepted as well.
 In the window (also on the drawing's context menu):
   Ctrl+S         save the picture as PNG or BMP ("Сохранить рисунок…")
   Ctrl+Shift+C   copy the picture to the clipboard ("Копировать рисунок")
-  Ctrl+O         open a command file ("Открыть команды…"); dropping a file
-                 anywhere on the window, a field too, does the same
-  Ctrl+Shift+S   save the command string ("Сохранить команды…")
+  Ctrl+O         open a command file ("Открыть команды…"), or a system file
+                 (*.lsys); dropping a file anywhere on the window, a field
+                 too, does the same
+  Ctrl+Shift+S   save the command string ("Сохранить команды…"), an
+                 L-system's expansion too; a *.lsys name saves the system
+  Ctrl+L         make an L-system ("L-система…"): axiom, rules, rounds,
+                 system files, examples, a step that fits the surface
 
 Exit status: 0; 2 for a usage error.
 )";

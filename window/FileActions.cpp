@@ -21,6 +21,8 @@
 #include "CommandField.h"
 #include "ErrorBox.h"
 #include "FileBytes.h"
+#include "LSystemRun.h"
+#include "LongWork.h"
 #include "PictureFile.h"
 #include "SurfaceView.h"
 
@@ -44,7 +46,11 @@ QAction* NewAction(const QString& text, const QKeySequence& shortcut, QWidget& w
 const QStringList kPictureFilters = {QStringLiteral("Рисунок PNG (*.png)"),
                                      QStringLiteral("Рисунок BMP (*.bmp)")};
 const QStringList kCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"),
+                                     QStringLiteral("Системы (*.lsys)"),
                                      QStringLiteral("Все файлы (*)")};
+
+// Why a system file cannot be saved from a field that holds text.
+const char kNoSystem[] = "в поле команд нет L-системы";
 
 // The suffix that a filter such as "Рисунок PNG (*.png)" gives a name typed
 // without one; none for "(*)".
@@ -57,6 +63,10 @@ QString FilterSuffix(const QString& filter) {
 }
 
 }  // namespace
+
+bool IsSystemFileName(const QString& path) {
+  return path.endsWith(QStringLiteral(".lsys"), Qt::CaseInsensitive);
+}
 
 QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question) {
   QFileDialog dialog(parent, question.Caption);
@@ -80,7 +90,8 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question) {
   return dialog.selectedFiles().value(0);
 }
 
-FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandField& commands)
+FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandFields fields,
+                         LongWork& work)
     : QObject(&window),
       Choose([&window](const FileQuestion& question) {
         return ChooseWithFileDialog(&window, question);
@@ -92,10 +103,12 @@ FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandField& co
       OpenCommandsAction(NewAction(QStringLiteral("Открыть команды…"),
                                    QKeySequence(Qt::CTRL | Qt::Key_O), window, surface)),
       SaveCommandsAction(NewAction(QStringLiteral("Сохранить команды…"),
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window, surface)),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window,
+                                   surface)),
       Window_(window),
       Surface_(surface),
-      Commands_(commands),
+      Fields_(fields),
+      Work_(work),
       LastFolder_(QDir::currentPath()) {
   // The pictures first, then the commands, as the menu shows them.
   auto* separator = new QAction(&window);
@@ -159,6 +172,7 @@ void FileActions::CopyPicture() {
 
 bool FileActions::OpenCommandsFrom(const QString& path) {
   LastFolder_ = QFileInfo(path).absolutePath();
+  if (IsSystemFileName(path)) return OpenSystemFrom(path);
   FileBytes file = ReadFileBytes(path);
   if (!file.Reason) {
     // The room the field wants for typing may not fit beside a long text;
@@ -166,7 +180,7 @@ bool FileActions::OpenCommandsFrom(const QString& path) {
     // then, and the failure is this file's.
     try {
       FieldModel::MakeRoom(file.Bytes);
-      Commands_.SetText(std::move(file.Bytes));
+      Fields_.Commands.SetText(std::move(file.Bytes));
       return true;
     } catch (const std::bad_alloc&) {
       file.Reason = OutOfMemoryReason();
@@ -176,13 +190,68 @@ bool FileActions::OpenCommandsFrom(const QString& path) {
   return false;
 }
 
+bool FileActions::OpenSystemFrom(const QString& path) {
+  const SystemFileAt read = ReadSystemFileAt(path);
+  if (!read.File) {
+    ShowFailure(FileTask::OpenSystem, path, read.Reason);
+    return false;
+  }
+  PutSystem(*read.File);
+  return true;
+}
+
+void FileActions::PutSystem(const SystemFile& file) {
+  Fields_.Commands.SetSystem(file.Expansion);
+  const auto type = [](CommandField& field, const std::optional<std::string>& text) {
+    if (text && field.Text() != *text) field.SetText(*text);
+  };
+  type(Fields_.Step, file.Ahead);
+  type(Fields_.Angle, file.Right);
+}
+
 bool FileActions::SaveCommandsTo(const QString& path) {
+  if (IsSystemFileName(path)) return SaveSystemTo(path);
+  if (const LSystemExpansion* system = Fields_.Commands.System()) {
+    return SaveExpansionTo(path, *system);
+  }
   // Written from the field's own bytes: a hundred million commands are not
   // copied, and so cannot fail to fit a second time. The field has them back
   // before a failure is shown.
   std::optional<QString> reason;
-  Commands_.UseBytes([&](const std::string& bytes) { reason = SaveAtomically(path, bytes); });
+  Fields_.Commands.UseBytes(
+      [&](const std::string& bytes) { reason = SaveAtomically(path, bytes); });
   if (reason) ShowFailure(FileTask::SaveCommands, path, *reason);
+  return !reason;
+}
+
+bool FileActions::SaveExpansionTo(const QString& path, const LSystemExpansion& expansion) {
+  // The work keeps its own copy of the system, a few rules, so the field is
+  // free to change once the save has ended whatever way it ends.
+  std::optional<QString> reason;
+  const LongWork::Outcome outcome =
+      Work_.Wait(QStringLiteral("Сохраняю команды…"),
+                 [&reason, &path, expansion](RunControl& control) -> std::optional<std::string> {
+                   ExpansionSource source(expansion);
+                   reason = SaveAtomically(path, source, control);
+                   return std::nullopt;
+                 });
+  if (!outcome.Started || outcome.Cancelled) return false;
+  if (reason) ShowFailure(FileTask::SaveCommands, path, *reason);
+  return !reason;
+}
+
+bool FileActions::SaveSystemTo(const QString& path) {
+  const LSystemExpansion* system = Fields_.Commands.System();
+  if (system == nullptr) {
+    ShowFailure(FileTask::SaveSystem, path, QString::fromUtf8(kNoSystem));
+    return false;
+  }
+  const SystemFileWrite write =
+      WriteSystemFile(SystemFile{*system, Fields_.Step.Text(), Fields_.Angle.Text()});
+  const std::optional<QString> reason =
+      write.Error ? std::optional<QString>(QString::fromStdString(*write.Error))
+                  : SaveAtomically(path, write.Bytes);
+  if (reason) ShowFailure(FileTask::SaveSystem, path, *reason);
   return !reason;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "FileError.h"
+#include "SystemFile.h"
 
 class QAction;
 class QMimeData;
@@ -15,7 +16,20 @@ class QMimeData;
 namespace cherepakha {
 
 class CommandField;
+class LongWork;
 class SurfaceView;
+
+// The fields that files are opened into: the command field, and the step and
+// angle fields that a system file's texts are typed into.
+struct CommandFields {
+  CommandField& Commands;  // Algo
+  CommandField& Step;      // Ahead
+  CommandField& Angle;     // Right
+};
+
+// Whether `path` names a system file rather than a command file: its name
+// ends in ".lsys", in any case, as "Рисунок.BMP" is a BMP picture.
+bool IsSystemFileName(const QString& path);
 
 // What a file dialog asks the user.
 struct FileQuestion {
@@ -38,6 +52,13 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 // a file dropped on the window, or on a field (OpenDropped), is opened. This
 // is the one reader of command files: Ctrl+O, drops and the start file.
 //
+// A file named "*.lsys" is a system file wherever a command file can be
+// given: opening it puts its L-system into the command field and its step
+// and angle texts, when it has them, into their fields. Saving the commands
+// while the field shows an L-system writes its expansion a piece at a time,
+// never built, as the window's long work (progress, cancel); saving them
+// under a "*.lsys" name writes the system file instead.
+//
 // Files are written atomically. Every failure is shown in the window's error
 // box with the system's reason and leaves the surface, the status and the
 // fields as they were. While a click works the actions are disabled and drops
@@ -45,8 +66,8 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 class FileActions : public QObject {
  public:
   // Adds the actions to `window` and its `surface`, listens for drops on the
-  // window, and opens command files into `commands`.
-  FileActions(QWidget& window, SurfaceView& surface, CommandField& commands);
+  // window, opens command files into `fields` and saves expansions as `work`.
+  FileActions(QWidget& window, SurfaceView& surface, CommandFields fields, LongWork& work);
 
   // Chooses the files; tests replace it to answer without a modal dialog.
   ChooseFile Choose;
@@ -60,11 +81,16 @@ class FileActions : public QObject {
   void SetEnabled(bool enabled);
 
   // The tasks with a path already chosen; each shows its failure in the error
-  // box and returns whether it succeeded.
+  // box and returns whether it succeeded (a cancelled save did not).
   bool SavePictureTo(const QString& path);
   bool OpenCommandsFrom(const QString& path);
   bool SaveCommandsTo(const QString& path);
   void CopyPicture();
+
+  // Puts an L-system into the command field (one undoable step) and types
+  // the step and angle texts it carries into their fields, each only when
+  // it differs from the field's text.
+  void PutSystem(const SystemFile& file);
 
   // Opens `path` into the command field once the window's event loop runs, so
   // that a failure is shown over the window that has started.
@@ -74,8 +100,10 @@ class FileActions : public QObject {
   // be shown meanwhile. Ignored when the window is busy by then.
   void OpenDropped(const QString& path);
 
-  // The folder the dialogs open in: the last one used.
+  // The folder the dialogs open in: the last one used. The L-system dialog
+  // shares it.
   const QString& LastFolder() const { return LastFolder_; }
+  void SetLastFolder(const QString& folder) { LastFolder_ = folder; }
 
  protected:
   // Hears the window's drag and drop events.
@@ -86,10 +114,14 @@ class FileActions : public QObject {
   QString Ask(FileTask task, const QString& caption, const QString& proposedName,
               const QStringList& filters);
   void ShowFailure(FileTask task, const QString& path, const QString& reason);
+  bool OpenSystemFrom(const QString& path);
+  bool SaveSystemTo(const QString& path);
+  bool SaveExpansionTo(const QString& path, const LSystemExpansion& expansion);
 
   QWidget& Window_;
   SurfaceView& Surface_;
-  CommandField& Commands_;
+  CommandFields Fields_;
+  LongWork& Work_;
   QString LastFolder_;
   bool Enabled_ = true;
 };

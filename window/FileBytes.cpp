@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include <QFile>
 #include <QMimeData>
@@ -28,6 +29,14 @@ FileBytes ReadFileBytes(const QString& path) {
   // Half a file is no command string: nothing is kept on failure.
   if (result.Reason) std::string().swap(result.Bytes);
   return result;
+}
+
+SystemFileAt ReadSystemFileAt(const QString& path) {
+  FileBytes bytes = ReadFileBytes(path);
+  if (bytes.Reason) return {std::nullopt, std::move(*bytes.Reason)};
+  SystemFileRead read = ReadSystemFile(bytes.Bytes);
+  if (read.Error) return {std::nullopt, QString::fromStdString(*read.Error)};
+  return {std::move(read.File), QString()};
 }
 
 std::optional<QString> DroppedLocalFile(const QMimeData* data) {

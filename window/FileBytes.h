@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "SystemFile.h"
+
 class QMimeData;
 
 namespace cherepakha {
@@ -19,6 +21,16 @@ struct FileBytes {
 // failure Bytes is empty and Reason holds the system's reason, or
 // OutOfMemoryReason() when the bytes do not fit in memory.
 FileBytes ReadFileBytes(const QString& path);
+
+// A system file read from `path`: the file, or why not, the system's reason
+// or the file's first mistake with its line ("Строка 2: нужно
+// «символ=замена»").
+struct SystemFileAt {
+  std::optional<SystemFile> File;
+  QString Reason;
+};
+
+SystemFileAt ReadSystemFileAt(const QString& path);
 
 // The one local file that a drop carries, or nullopt for anything else
 // (several files, a web address, plain text).

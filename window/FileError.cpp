@@ -18,6 +18,10 @@ QString FileErrorText(FileTask task, const QString& path, const QString& reason)
       what = QStringLiteral("Не удалось сохранить команды в файл");
       break;
     case FileTask::SavePicture: what = QStringLiteral("Не удалось сохранить рисунок в файл"); break;
+    case FileTask::OpenSystem:
+      what = QStringLiteral("Не удалось прочитать систему из файла");
+      break;
+    case FileTask::SaveSystem: what = QStringLiteral("Не удалось сохранить систему в файл"); break;
   }
   return what + QStringLiteral(" «") + QDir::toNativeSeparators(path) + QStringLiteral("»: ") +
          reason;

@@ -5,7 +5,7 @@
 namespace cherepakha {
 
 // What the window was doing with a file when it failed.
-enum class FileTask { OpenCommands, SaveCommands, SavePicture };
+enum class FileTask { OpenCommands, SaveCommands, SavePicture, OpenSystem, SaveSystem };
 
 // The error box's text for a failed file task: what failed, on which file and
 // the system's reason; the box adds the full stop (ShowErrorBox):

@@ -23,6 +23,7 @@
 #include "AtomicSave.h"
 #include "ErrorBox.h"
 #include "FileBytes.h"
+#include "FileError.h"
 #include "LSystemInput.h"
 #include "SystemExamples.h"
 #include "SystemFile.h"
@@ -207,19 +208,14 @@ std::optional<LSystemChoice> LSystemDialog::Choice() const {
 
 bool LSystemDialog::OpenFrom(const QString& path) {
   Folder_ = QFileInfo(path).absolutePath();
-  const FileBytes file = ReadFileBytes(path);
-  if (file.Reason) {
-    ShowFailure(QStringLiteral("Не удалось прочитать систему из файла"), path, *file.Reason);
+  const SystemFileAt read = ReadSystemFileAt(path);
+  if (!read.File) {
+    ShowFailure(FileTask::OpenSystem, path, read.Reason);
     return false;
   }
-  const SystemFileRead read = ReadSystemFile(file.Bytes);
-  if (read.Error) {
-    ShowFailure(QStringLiteral("Не удалось прочитать систему из файла"), path, Text(*read.Error));
-    return false;
-  }
-  ShowSystem(read.File.Expansion);
-  if (read.File.Ahead) Ahead_ = Text(*read.File.Ahead);
-  if (read.File.Right) Right_ = Text(*read.File.Right);
+  ShowSystem(read.File->Expansion);
+  if (read.File->Ahead) Ahead_ = Text(*read.File->Ahead);
+  if (read.File->Right) Right_ = Text(*read.File->Right);
   ShowStepAndAngle();
   return true;
 }
@@ -233,7 +229,7 @@ bool LSystemDialog::SaveTo(const QString& path) {
   std::optional<QString> reason =
       write.Error ? std::optional<QString>(Text(*write.Error)) : SaveAtomically(path, write.Bytes);
   if (reason) {
-    ShowFailure(QStringLiteral("Не удалось сохранить систему в файл"), path, *reason);
+    ShowFailure(FileTask::SaveSystem, path, *reason);
     return false;
   }
   return true;
@@ -272,10 +268,8 @@ void LSystemDialog::ShowStepAndAngle() {
   Angle->setText(Right_);
 }
 
-void LSystemDialog::ShowFailure(const QString& what, const QString& path, const QString& reason) {
-  ShowErrorBox(this, (what + QStringLiteral(" «") + QDir::toNativeSeparators(path) +
-                      QStringLiteral("»: ") + reason)
-                         .toStdString());
+void LSystemDialog::ShowFailure(FileTask task, const QString& path, const QString& reason) {
+  ShowErrorBox(this, FileErrorText(task, path, reason).toStdString());
 }
 
 }  // namespace cherepakha

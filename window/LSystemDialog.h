@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "FileError.h"
 #include "LSystem.h"
 
 class QComboBox;
@@ -25,7 +26,7 @@ namespace cherepakha {
 // Finds a step with which `expansion` drawn at the angle `right` stays on the
 // surface, as the text to type into the step field; nullopt when it found
 // none or was cancelled (it shows its own failures).
-using FitStep =
+using StepFinder =
     std::function<std::optional<QString>(const LSystemExpansion& expansion, const QString& right)>;
 
 // What the dialog starts from.
@@ -33,7 +34,7 @@ struct LSystemDialogStart {
   LSystemExpansion Expansion;  // the system shown in the inputs
   QString Ahead;               // the step field's text
   QString Right;               // the angle field's text
-  FitStep Fit;                 // "Подобрать шаг"; none disables the button
+  StepFinder Fit;                 // "Подобрать шаг"; none disables the button
   QString Folder;              // where the file dialogs open; empty: the current folder
   QString ExamplesFolder;      // empty: InstalledExamplesFolder()
 };
@@ -99,9 +100,9 @@ class LSystemDialog : public QDialog {
   // Reads the inputs again and shows the count or the mistake.
   void Reread();
   void ShowStepAndAngle();
-  void ShowFailure(const QString& what, const QString& path, const QString& reason);
+  void ShowFailure(FileTask task, const QString& path, const QString& reason);
 
-  FitStep Fit_;
+  StepFinder Fit_;
   QString Ahead_;
   QString Right_;
   QString Folder_;

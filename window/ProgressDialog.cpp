@@ -6,9 +6,8 @@
 
 namespace cherepakha {
 
-QProgressDialog* NewProgressDialog(QWidget* parent) {
-  auto* dialog = new QProgressDialog(QStringLiteral("Выполняю…"), QStringLiteral("Отмена"), 0,
-                                     kProgressSteps, parent);
+QProgressDialog* NewProgressDialog(QWidget* parent, const QString& label) {
+  auto* dialog = new QProgressDialog(label, QStringLiteral("Отмена"), 0, kProgressSteps, parent);
   dialog->setWindowTitle(QString::fromUtf8(kApplicationTitle));
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setMinimumDuration(0);

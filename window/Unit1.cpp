@@ -6,16 +6,14 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QProgressDialog>
 #include <QPushButton>
 
-#include "BackgroundClick.h"
 #include "CommandField.h"
 #include "FieldAccessible.h"
 #include "FileActions.h"
-#include "ProgressDialog.h"
 #include "StatusBar.h"
 #include "SurfaceView.h"
+#include "SystemDialogAction.h"
 
 namespace cherepakha {
 
@@ -30,10 +28,6 @@ constexpr int kStatusBarHeight = 19;
 // designed for.
 constexpr int kFontPointSize = 8;
 
-// A click that takes longer than this gets a progress dialog.
-constexpr int kProgressDelayMs = 500;
-constexpr int kProgressTickMs = 50;
-
 CommandField* NewField(const QString& buttonCaption, QWidget* parent) {
   FieldAccessible::Install();
   auto* field = new CommandField(parent);
@@ -47,6 +41,7 @@ CommandField* NewField(const QString& buttonCaption, QWidget* parent) {
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       Form_(ClientSize{kClientWidth, kClientHeight}),
+      Work_(*this),
       StatusBar1(new StatusBar(kStatusPanelWidths, SizeGrip::Shown, this)),
       Image1(new SurfaceView(Form_.Canvas(), this)),
       Ahead(NewField(QStringLiteral("Вперед"), this)),
@@ -115,10 +110,22 @@ TForm1::TForm1(QWidget* parent)
   connect(Button4, &QPushButton::clicked, this, [this] { Press(Button::Clear); });
   connect(Button5, &QPushButton::clicked, this, [this] { Press(Button::Run); });
 
-  ProgressTimer_.setInterval(kProgressTickMs);
-  connect(&ProgressTimer_, &QTimer::timeout, this, &TForm1::ShowProgress);
+  // Any long work makes the window read-only, as a click does.
+  connect(&Work_, &LongWork::BusyChanged, this, [this](bool busy) {
+    if (busy) {
+      FocusBeforeClick_ = QApplication::focusWidget();
+      // With nothing focused, disabling the buttons moves no focus into a
+      // field.
+      if (FocusBeforeClick_) FocusBeforeClick_->clearFocus();
+    }
+    SetInputEnabled(!busy);
+    if (!busy && FocusBeforeClick_) FocusBeforeClick_->setFocus();
+  });
 
-  Files_ = new FileActions(*this, *Image1, *Algo);
+  Files_ = new FileActions(*this, *Image1, CommandFields{*Algo, *Ahead, *Right}, Work_);
+  Systems_ = new SystemDialogAction(*this, *Image1, CommandFields{*Algo, *Ahead, *Right}, Form_,
+                                    *Files_, Work_);
+  connect(Algo, &CommandField::SystemAsked, Systems_, &SystemDialogAction::Open);
   for (CommandField* field : {Ahead, Right, Loop, Algo}) {
     connect(field, &CommandField::FileDropped, Files_, &FileActions::OpenDropped);
     connect(field, &CommandField::OutOfMemory, this,
@@ -126,7 +133,10 @@ TForm1::TForm1(QWidget* parent)
     connect(field, &CommandField::Refused, this,
             [this](const std::string& reason) { ShowErrorBox(this, reason); });
   }
-  connect(this, &TForm1::BusyChanged, Files_, [this](bool busy) { Files_->SetEnabled(!busy); });
+  connect(this, &TForm1::BusyChanged, Files_, [this](bool busy) {
+    Files_->SetEnabled(!busy);
+    Systems_->SetEnabled(!busy);
+  });
 
   // The form has reset the turtle and the surface on its creation.
   ShowStatus();
@@ -150,51 +160,25 @@ void TForm1::Press(Button button) {
   Right->Lend(Form_.Fields.Right);
   Loop->Lend(Form_.Fields.Loop);
   Algo->Lend(Form_.Fields.Algo);
+  // A field showing an L-system has it run streamed; its text, if any, is
+  // not what it shows.
+  if (const LSystemExpansion* system = Algo->System()) {
+    Form_.AlgoExpansion = *system;
+  } else {
+    Form_.AlgoExpansion.reset();
+  }
 
   Image1->Freeze();
-  FocusBeforeClick_ = QApplication::focusWidget();
-  // With nothing focused, disabling the buttons moves no focus into a field.
-  if (FocusBeforeClick_) FocusBeforeClick_->clearFocus();
-  SetInputEnabled(false);
-  ClickTime_.start();
-  Click_ = std::make_unique<BackgroundClick>(Form_, button);
-  connect(Click_.get(), &BackgroundClick::Finished, this, &TForm1::FinishClick);
-  ProgressTimer_.start();
+  Work_.Start(
+      QStringLiteral("Выполняю…"),
+      [this, button](RunControl& control) { return Form_.Press(button, &control); },
+      [this](std::optional<std::string> report) { FinishClick(std::move(report)); });
 }
 
-void TForm1::ShowProgress() {
-  if (!Busy() || ClickTime_.elapsed() < kProgressDelayMs) return;
-  const RunControl& control = Click_->Control();
-  if (Progress_ == nullptr) {
-    Progress_ = NewProgressDialog(this);
-    // The cancel button and closing the dialog cancel; Escape may come as
-    // either a cancel or a plain reject of the dialog, so both are heard.
-    auto cancel = [this] {
-      if (Busy()) Click_->Control().Cancel();
-    };
-    connect(Progress_, &QProgressDialog::canceled, this, cancel);
-    connect(Progress_, &QDialog::rejected, this, cancel);
-    Progress_->show();
-  }
-  const uint64_t total = control.Total();
-  const uint64_t done = control.Done();
-  Progress_->setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
-}
-
-void TForm1::FinishClick() {
-  ProgressTimer_.stop();
-  if (Progress_ != nullptr) {
-    Progress_->hide();
-    Progress_->deleteLater();
-    Progress_ = nullptr;
-  }
-  const std::optional<std::string> report = Click_->Report();
-  Click_.reset();
+void TForm1::FinishClick(std::optional<std::string> report) {
   for (CommandField* field : {Ahead, Right, Loop, Algo}) field->TakeBack();
   Form_.SetClientSize(CurrentClientSize());
 
-  SetInputEnabled(true);
-  if (FocusBeforeClick_) FocusBeforeClick_->setFocus();
   ShowStatus();
   Image1->Thaw();
   if (report) ShowErrorBox(this, *report);

@@ -4,24 +4,23 @@
 #include <memory>
 #include <string>
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include "ErrorBox.h"
 #include "Form.h"
+#include "LongWork.h"
 
 class QProgressDialog;
 class QPushButton;
 
 namespace cherepakha {
 
-class BackgroundClick;
 class CommandField;
 class FileActions;
 class StatusBar;
 class SurfaceView;
+class SystemDialogAction;
 
 // The designed client area of the window (see kDesignedClient).
 inline constexpr int kClientWidth = static_cast<int>(kDesignedClient.Width);
@@ -36,13 +35,20 @@ inline constexpr int kClientHeight = static_cast<int>(kDesignedClient.Height);
 // A click's work runs on a thread of its own, so a loop of two billion steps
 // never freezes the window. Meanwhile the fields and buttons take no input and
 // the view keeps showing the surface as it was; past half a second a progress
-// dialog offers to cancel, which keeps what was done so far.
+// dialog offers to cancel, which keeps what was done so far. The same holds
+// for the window's other long work (LongWork): a step fitted to an L-system,
+// an expansion saved.
+//
+// When the command field shows an L-system, "Выполнить" runs its expansion
+// walked as it goes, never built, as the renderer runs one.
 class TForm1 : public QWidget {
   Q_OBJECT
 
  private:
   // Declared first: the surface view is built on the form's surface.
   Form Form_;
+  // Declared after the form, so that work on it ends before it goes.
+  LongWork Work_;
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
@@ -51,9 +57,11 @@ class TForm1 : public QWidget {
   // Read only while no click is at work.
   const Form& Behaviour() const { return Form_; }
   // Whether a click's work is still going on.
-  bool Busy() const { return Click_ != nullptr; }
+  bool Busy() const { return Work_.Busy(); }
   // The progress dialog of a long click, while it is shown.
-  QProgressDialog* Progress() const { return Progress_; }
+  QProgressDialog* Progress() const { return Work_.Progress(); }
+  // The window's long work: clicks, fitted steps, saved expansions.
+  LongWork& Work() { return Work_; }
 
   // Replaces the text of Algo by `bytes` (taking over their buffer when it
   // has room for typing); undone as a paste over the whole text would be.
@@ -68,6 +76,8 @@ class TForm1 : public QWidget {
 
   // Saving and copying the picture, opening and saving command files.
   FileActions* Files() const { return Files_; }
+  // Ctrl+L, "L-система…": the L-system dialog.
+  SystemDialogAction* Systems() const { return Systems_; }
 
   // The controls, by their names in the form's layout; the window owns them.
   StatusBar* const StatusBar1;
@@ -98,18 +108,14 @@ class TForm1 : public QWidget {
   void Press(Button button);
   // Shows the outcome: status panels, surface, and the error box when the
   // click failed.
-  void FinishClick();
-  void ShowProgress();
+  void FinishClick(std::optional<std::string> report);
   void SetInputEnabled(bool enabled);
   void ShowStatus();
   ClientSize CurrentClientSize() const;
 
-  std::unique_ptr<BackgroundClick> Click_;
-  QElapsedTimer ClickTime_;
-  QTimer ProgressTimer_;
-  QProgressDialog* Progress_ = nullptr;
   QPointer<QWidget> FocusBeforeClick_;
   FileActions* Files_ = nullptr;
+  SystemDialogAction* Systems_ = nullptr;
 };
 
 }  // namespace cherepakha

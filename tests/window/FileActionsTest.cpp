@@ -41,6 +41,7 @@
 #include "StatusBar.h"
 #include "SurfaceView.h"
 #include "TempDir.h"
+#include "TestFiles.h"
 #include "TestImage.h"
 #include "Unit1.h"
 
@@ -48,13 +49,6 @@ namespace cherepakha {
 namespace {
 
 [[maybe_unused]] const bool kApplication = UseOffscreenApplication();
-
-// A file's bytes, or "(missing)".
-std::string FileContent(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "(missing)";
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Every file under `folder` with its bytes; a folder shows as "(folder)".
 std::map<std::string, std::string> FolderContent(const std::string& folder) {
@@ -64,11 +58,6 @@ std::map<std::string, std::string> FolderContent(const std::string& folder) {
         entry.is_directory() ? "(folder)" : FileContent(entry.path().string());
   }
   return content;
-}
-
-// UTF-8 bytes as a QString.
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
 }
 
 // A command string with every kind of byte the interpreter meets: its five
@@ -284,7 +273,7 @@ TEST_F(Files, DialogClosedWithoutAPathDoesNothing) {
   EXPECT_EQ(FolderContent(Dir.Path()), before);
 }
 
-TEST_F(Files, ContextMenuOfTheSurfaceOffersTheFourActions) {
+TEST_F(Files, ContextMenuOfTheSurfaceOffersTheFileActionsAndTheSystemDialog) {
   EXPECT_EQ(Form1.Image1->contextMenuPolicy(), Qt::ActionsContextMenu);
   std::vector<std::string> entries;
   for (const QAction* action : Form1.Image1->actions()) {
@@ -294,7 +283,8 @@ TEST_F(Files, ContextMenuOfTheSurfaceOffersTheFourActions) {
   }
   const std::vector<std::string> expected = {
       "Сохранить рисунок… Ctrl+S", "Копировать рисунок Ctrl+Shift+C", "---",
-      "Открыть команды… Ctrl+O", "Сохранить команды… Ctrl+Shift+S"};
+      "Открыть команды… Ctrl+O", "Сохранить команды… Ctrl+Shift+S", "---",
+      "L-система… Ctrl+L"};
   EXPECT_EQ(entries, expected);
 }
 

@@ -22,21 +22,12 @@
 #include "OffscreenApplication.h"
 #include "SystemExamples.h"
 #include "TempDir.h"
+#include "TestFiles.h"
 
 namespace cherepakha {
 namespace {
 
 [[maybe_unused]] const bool kApplication = UseOffscreenApplication();
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-std::string FileContent(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "(missing)";
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 const LSystemExpansion kDragon{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 10};
 
@@ -48,7 +39,7 @@ const std::string kDragonFile =
 // unless the test writes to it) and the file dialogs opening in it.
 class DialogTest : public ::testing::Test {
  protected:
-  LSystemDialogStart Start(FitStep fit = {}) const {
+  LSystemDialogStart Start(StepFinder fit = {}) const {
     return {kDragon,        QStringLiteral("10"), QStringLiteral("45"),
             std::move(fit), Q(Dir.Path()),        Q(Examples.Path())};
   }
@@ -403,7 +394,7 @@ TEST(SystemExamples, NameIsTheFirstCommentLineElseTheFileName) {
 TEST_F(DialogTest, FitHandsItsStepBackWithOk) {
   std::vector<std::pair<LSystemExpansion, std::string>> calls;
   std::optional<QString> answer = QStringLiteral("0.0123");
-  const FitStep fit = [&](const LSystemExpansion& expansion, const QString& right) {
+  const StepFinder fit = [&](const LSystemExpansion& expansion, const QString& right) {
     calls.emplace_back(expansion, right.toStdString());
     return answer;
   };

@@ -1,0 +1,110 @@
+#include "LongWork.h"
+
+#include <exception>
+#include <utility>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QWidget>
+
+#include "ProgressDialog.h"
+
+namespace cherepakha {
+
+namespace {
+
+// Work that takes longer than this gets a progress dialog.
+constexpr int kProgressDelayMs = 500;
+constexpr int kProgressTickMs = 50;
+
+}  // namespace
+
+LongWork::LongWork(QWidget& window) : Window_(window) {
+  Timer_.setInterval(kProgressTickMs);
+  connect(&Timer_, &QTimer::timeout, this, &LongWork::ShowProgress);
+}
+
+LongWork::~LongWork() = default;
+
+bool LongWork::Start(const QString& label, ControlledWork work,
+                     std::function<void(std::optional<std::string>)> finished) {
+  if (Busy()) return false;
+  Label_ = label;
+  Finished_ = std::move(finished);
+  Time_.start();
+  // What escapes the work becomes its report, as a click's error does.
+  Click_ = std::make_unique<BackgroundClick>(
+      [work = std::move(work)](RunControl& control) -> std::optional<std::string> {
+        try {
+          return work(control);
+        } catch (const std::exception& error) {
+          return ErrorReportText(error.what());
+        }
+      });
+  connect(Click_.get(), &BackgroundClick::Finished, this, &LongWork::Finish);
+  Timer_.start();
+  emit BusyChanged(true);
+  return true;
+}
+
+LongWork::Outcome LongWork::Wait(const QString& label, ControlledWork work) {
+  Outcome outcome;
+  QEventLoop loop;
+  bool ended = false;
+  outcome.Started = Start(label, std::move(work), [&](std::optional<std::string> report) {
+    outcome.Report = std::move(report);
+    outcome.Cancelled = LastCancelled_;
+    ended = true;
+    loop.quit();
+  });
+  if (!outcome.Started) return outcome;
+  // Input to the window goes on arriving; what may not run meanwhile is
+  // refused through BusyChanged, as during a click.
+  if (!ended) loop.exec();
+  return outcome;
+}
+
+void LongWork::ShowProgress() {
+  if (!Busy() || Time_.elapsed() < kProgressDelayMs) return;
+  const RunControl& control = Click_->Control();
+  if (Progress_ == nullptr) {
+    QWidget* over = QApplication::activeModalWidget();
+    Progress_ = NewProgressDialog(over != nullptr ? over : &Window_, Label_);
+    // The cancel button and closing the dialog cancel; Escape may come as
+    // either a cancel or a plain reject of the dialog, so both are heard.
+    auto cancel = [this] {
+      if (Busy()) Click_->Control().Cancel();
+    };
+    connect(Progress_, &QProgressDialog::canceled, this, cancel);
+    connect(Progress_, &QDialog::rejected, this, cancel);
+    Progress_->show();
+  }
+  const uint64_t total = control.Total();
+  const uint64_t done = control.Done();
+  // In long double, as done times the steps may pass 2^64 on a fitted step's
+  // several passes over billions of commands.
+  Progress_->setValue(total == 0
+                          ? 0
+                          : static_cast<int>(static_cast<long double>(done) * kProgressSteps /
+                                             static_cast<long double>(total)));
+}
+
+void LongWork::Finish() {
+  Timer_.stop();
+  if (Progress_ != nullptr) {
+    Progress_->hide();
+    Progress_->deleteLater();
+    Progress_ = nullptr;
+  }
+  std::optional<std::string> report = Click_->Report();
+  LastCancelled_ = Click_->Control().Cancelled();
+  Click_.reset();
+  emit BusyChanged(false);
+  // Moved out first: the call may start the next work.
+  auto finished = std::move(Finished_);
+  Finished_ = nullptr;
+  if (finished) finished(std::move(report));
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,60 @@
+#pragma once
+
+// Ctrl+L and "L-система…": the L-system dialog opened over the window on the
+// command field's system, and what it chose put into the fields.
+
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+#include "FileActions.h"
+#include "LSystem.h"
+
+class QAction;
+class QWidget;
+
+namespace cherepakha {
+
+class Form;
+class LongWork;
+class SurfaceView;
+
+class SystemDialogAction : public QObject {
+ public:
+  // Adds the action to `window` (Ctrl+L wherever the focus is) and to the
+  // surface's context menu. The dialog starts from `fields`: the command
+  // field's system when it shows one, the step and angle texts; the folder
+  // its file dialogs open in is the one `files` remembers. "Подобрать шаг"
+  // fits from the turtle of `form` as the window's long `work`.
+  SystemDialogAction(QWidget& window, SurfaceView& surface, CommandFields fields, const Form& form,
+                     FileActions& files, LongWork& work);
+
+  QAction* const Action;  // Ctrl+L, "L-система…"
+
+  // Where the dialog lists examples from; empty for the installed ones.
+  QString ExamplesFolder;
+
+  // Disabled while a click works, as the file actions are.
+  void SetEnabled(bool enabled);
+
+  // Opens the dialog, modal; on OK the system goes into the command field
+  // and the step and angle texts into theirs. Does nothing while disabled.
+  void Open();
+
+  // "Подобрать шаг": the step with which `expansion`, drawn at the angle
+  // `right` from where the turtle stands, stays on the surface, found as
+  // long work (progress, cancel). Nothing when cancelled or when no step
+  // can be given, which the error box then says.
+  std::optional<QString> FitStepText(const LSystemExpansion& expansion, const QString& right);
+
+ private:
+  QWidget& Window_;
+  CommandFields Fields_;
+  const Form& Form_;
+  FileActions& Files_;
+  LongWork& Work_;
+  bool Enabled_ = true;
+};
+
+}  // namespace cherepakha
