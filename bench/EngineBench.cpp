@@ -527,9 +527,15 @@ double TargetRatio(std::string_view drawing) {
 // The watched run's time may lie this far above the plain run's.
 constexpr double kWatchedTarget = 1.02;
 
-// The engine's time may lie this far above today's floor: exact at the price
-// of unchecked.
-constexpr double kFloorTarget = 1.02;
+// How far above today's floor the engine's time may lie: exact at the price
+// of unchecked everywhere, and a fifth below it on the dragon and Koch and a
+// tenth on the plant, whose strings are mostly dispatch and turns. Drift pays
+// FSIN and FCOS at every move, as the floor does.
+double FloorTarget(std::string_view drawing) {
+  if (drawing == "Dragon" || drawing == "Koch") return 0.8;
+  if (drawing == "Plant") return 0.9;
+  return 1.02;
+}
 
 // The engine's time beside the baseline's, drawing by drawing.
 void PrintSummary(const SummaryReporter& reporter) {
@@ -579,8 +585,9 @@ void PrintSummary(const SummaryReporter& reporter) {
     char over[80] = "";
     if (!Smoke && ratios.ToBaseline > target) {
       std::snprintf(over, sizeof over, "  engine over its %.1fx target", target);
-    } else if (!Smoke && ratios.ToUnchecked > kFloorTarget) {
-      std::snprintf(over, sizeof over, "  engine over %.2fx today's floor", kFloorTarget);
+    } else if (!Smoke && ratios.ToUnchecked > FloorTarget(recipe.Name)) {
+      std::snprintf(over, sizeof over, "  engine over %.2fx today's floor",
+                    FloorTarget(recipe.Name));
     } else if (!Smoke && ratios.WatchedToPlain > kWatchedTarget) {
       std::snprintf(over, sizeof over, "  watched over its %.2fx target", kWatchedTarget);
     }

@@ -31,7 +31,10 @@ void RunStretch(Turtle& turtle, std::string_view commands, double step, double a
   });
 }
 
-void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
+// Kept out of RunCommands: inlined there, the same loop ran the dragon a fifth
+// slower on the machine it was measured on, with no difference in its
+// instructions but their place.
+[[gnu::noinline]] void Run(Turtle& turtle, std::string_view commands, double step, double angle) {
   for (std::size_t done = 0; done < commands.size(); done += kStretchSize) {
     RunStretch(turtle, commands.substr(done, kStretchSize), step, angle);
   }

@@ -6,7 +6,7 @@
 
 namespace cherepakha {
 
-Surface::Surface() : Pixels_(static_cast<std::size_t>(kSurfaceSize) * kSurfaceSize, kWhite) {}
+Surface::Surface() : Pixels_(kNowhere + 1, kWhite) {}
 
 void Surface::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   if (left >= right || top >= bottom) return;

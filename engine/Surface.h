@@ -65,15 +65,26 @@ class Surface {
     if (__builtin_sub_overflow(to.X, from.X, &dx) || __builtin_sub_overflow(to.Y, from.Y, &dy) ||
         dx < -1 || dx > 1 || dy < -1 || dy > 1) {
       DrawClippedLine(from, to);
-    } else if ((dx != 0 || dy != 0) && Bounds().Contains(from)) {
-      Pixels_[static_cast<std::size_t>(from.Y * kSurfaceSize + from.X)] = kBlack;
+      return;
     }
+    // Whether a short line paints follows no pattern a processor can
+    // predict (a step of 0.1 leaves the pixel at one move in ten, not
+    // regularly), so it chooses where to store rather than whether: a line
+    // that paints nothing stores into the pixel past the surface's end.
+    const bool paints = ((dx | dy) != 0) & (static_cast<uint64_t>(from.X) < kSurfaceSize) &
+                        (static_cast<uint64_t>(from.Y) < kSurfaceSize);
+    Pixels_[paints ? static_cast<std::size_t>(from.Y * kSurfaceSize + from.X) : kNowhere] = kBlack;
   }
 
  private:
   // DrawLine for lines longer than one pixel, clipped to the surface.
   void DrawClippedLine(PixelPoint from, PixelPoint to);
 
+  // The index of the pixel past the surface, which short lines that paint
+  // nothing paint; nobody reads it.
+  static constexpr std::size_t kNowhere = std::size_t{kSurfaceSize} * kSurfaceSize;
+
+  // The surface's pixels row by row, then the one at kNowhere.
   std::vector<Pixel> Pixels_;
   Pixel BrushColor_ = kWhite;
   PixelPoint Current_;

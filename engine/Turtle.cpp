@@ -12,6 +12,7 @@ void Turtle::Reset(ClientSize client) {
   State_ = TTurtleState{};
   SavedCount_ = 0;
   SavedReach_ = 0;
+  SavedGrain_ = kZeroGrain;
   Surface_.MoveTo({kSurfaceSize / 2, kSurfaceSize / 2});
   WriteStatusBar();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Extended.h"
+#include "HeadingGrain.h"
 #include "HeadingTable.h"
 #include "StatusLine.h"
 #include "Surface.h"
@@ -65,8 +66,12 @@ class Turtle {
   // Which tests a move makes: every one, or none where a stretch of commands
   // has been bounded beforehand so that no store can overflow and no
   // rounding leave the 64-bit range (the stack-full test stays: it costs a
-  // comparison and depends on the string, not on sizes).
-  enum class Checks : uint8_t { Every, None };
+  // comparison and depends on the string, not on sizes). NoneExactTurns is
+  // None for a stretch whose turns are exact in 64 bits (HeadingGrain.h):
+  // a turn there is one subtraction in double, which keeps the heading in a
+  // register, where the extended one stores it to memory and reads it back
+  // at every turn and every move after it.
+  enum class Checks : uint8_t { Every, None, NoneExactTurns };
 
   // The four moves, as a command string runs them, on a working copy of what
   // they change: the state, the status line, the surface's current point and
@@ -83,22 +88,27 @@ class Turtle {
   // exactly what the checked move computes.
   template <Checks kChecks>
   class Moves {
+    static constexpr bool kTested = kChecks == Checks::Every;
+
    public:
     // `savedReach` bounds |X|, |Y| and |D| of every state saved so far and,
-    // with Checks::None, of every state the moves will reach.
-    Moves(Turtle& turtle, double savedReach)
+    // without tests, of every state the moves will reach; every saved
+    // heading is a whole multiple of 2^savedGrain and, with exact turns,
+    // every heading the moves will reach.
+    Moves(Turtle& turtle, double savedReach, int savedGrain)
         : Turtle_(turtle),
           State_(turtle.State_),
           Status_(turtle.Status_),
           At_(turtle.Surface_.CurrentPoint()),
           SavedCount_(turtle.SavedCount_),
-          SavedReach_(savedReach) {}
+          SavedReach_(savedReach),
+          SavedGrain_(savedGrain) {}
 
     bool GoAhead(double step) {
       Status_.SetActivity(Activity::GoingForward);
       const Direction& direction = Turtle_.Headings_.Of(State_.D);
       PixelPoint to;
-      if constexpr (kChecks == Checks::None) {
+      if constexpr (!kTested) {
         State_.X = static_cast<double>(State_.X + direction.Cos * step);
         State_.Y = static_cast<double>(State_.Y + direction.Sin * step);
         to = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
@@ -119,7 +129,9 @@ class Turtle {
 
     bool TurnRight(double angle) {
       Status_.SetActivity(Activity::TurningRight);
-      if constexpr (kChecks == Checks::None) {
+      if constexpr (kChecks == Checks::NoneExactTurns) {
+        State_.D = static_cast<double>(State_.D - angle);
+      } else if constexpr (kChecks == Checks::None) {
         State_.D = static_cast<double>(Extended(State_.D) - angle);
       } else if (!TryStoreDouble(Extended(State_.D) - angle, State_.D)) [[unlikely]] {
         return Fail(Fault::Overflow);
@@ -135,9 +147,12 @@ class Turtle {
       }
       Turtle_.SavedStates_[SavedCount_] = State_;
       ++SavedCount_;
-      if constexpr (kChecks == Checks::Every) {
+      if constexpr (kTested) {
         SavedReach_ = std::max({SavedReach_, std::fabs(State_.X), std::fabs(State_.Y),
                                 std::fabs(State_.D)});
+      }
+      if constexpr (kChecks != Checks::NoneExactTurns) {
+        SavedGrain_ = std::min(SavedGrain_, GrainExponent(State_.D));
       }
       return true;
     }
@@ -146,13 +161,13 @@ class Turtle {
       Status_.SetActivity(Activity::Restoring);
       if (SavedCount_ == 0) return true;
       --SavedCount_;
-      if constexpr (kChecks == Checks::None) {
+      if constexpr (!kTested) {
         // The panels go on showing the state this restore leaves.
         if (Shown_) ShowState();
         Shown_ = false;
       }
       State_ = Turtle_.SavedStates_[SavedCount_];
-      if constexpr (kChecks == Checks::None) {
+      if constexpr (!kTested) {
         At_ = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
       } else if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
         return Fail(Fault::Invalid);
@@ -164,12 +179,13 @@ class Turtle {
     // error a move recorded, if any. Defined here, as an out-of-line call
     // taking the copy's address would keep it in memory all along.
     void Finish() {
-      if (kChecks == Checks::None && Shown_) ShowState();
+      if (!kTested && Shown_) ShowState();
       Turtle_.State_ = State_;
       Turtle_.Status_ = Status_;
       Turtle_.Surface_.MoveTo(At_);
       Turtle_.SavedCount_ = SavedCount_;
       Turtle_.SavedReach_ = SavedCount_ == 0 ? 0 : SavedReach_;
+      Turtle_.SavedGrain_ = SavedCount_ == 0 ? kZeroGrain : SavedGrain_;
       if (Fault_ != Fault::None) [[unlikely]] {
         ThrowFault(Fault_);
       }
@@ -186,7 +202,7 @@ class Turtle {
     // without a refresh (a restore) or at the end, so that a move does not
     // store X, Y and D twice.
     void Refresh() {
-      if constexpr (kChecks == Checks::None) {
+      if constexpr (!kTested) {
         Shown_ = true;
         Status_.SetActivity(Activity::None);
       } else {
@@ -207,6 +223,7 @@ class Turtle {
     PixelPoint At_;
     int32_t SavedCount_;
     double SavedReach_;
+    int SavedGrain_;
     // Whether the panels are to show the state as it stands now.
     bool Shown_ = false;
     Fault Fault_ = Fault::None;
@@ -217,29 +234,43 @@ class Turtle {
   // error that stopped them, if any.
   template <typename Commands>
   void Batch(Commands&& commands) {
-    Moves<Checks::Every> moves(*this, SavedReach_);
+    Moves<Checks::Every> moves(*this, SavedReach_, SavedGrain_);
     commands(moves);
     moves.Finish();
   }
 
   // Batch for a stretch of at most `count` commands that walk `step` and turn
-  // by `angle`: calls commands(moves) with moves of Checks::None when nothing
-  // can fail in the stretch, of Checks::Every otherwise, so `commands` must
-  // take either. Every command changes |X|, |Y| or |D| by at most |step| or
-  // |angle| (plus a rounding), and a restore brings back a saved state,
-  // which SavedReach_ bounds; below kFreeReach no double overflows and every
-  // pixel lies well inside the 64-bit range.
+  // by `angle`: calls commands(moves) with moves without tests when nothing
+  // can fail in the stretch, with exact turns when they are, and with every
+  // test otherwise, so `commands` must take any Moves. Every command changes
+  // |X|, |Y| or |D| by at most |step| or |angle| (plus a rounding), and a
+  // restore brings back a saved state, which SavedReach_ bounds; below
+  // kFreeReach no double overflows and every pixel lies well inside the
+  // 64-bit range.
   template <typename Commands>
   void Stretch(uint64_t count, double step, double angle, Commands&& commands) {
+    const double steps = static_cast<double>(count);
     const double reach =
         std::max({std::fabs(State_.X), std::fabs(State_.Y), std::fabs(State_.D), SavedReach_}) +
-        static_cast<double>(count) * std::max(std::fabs(step), std::fabs(angle));
-    if (reach <= kFreeReach) {
-      Moves<Checks::None> moves(*this, reach);
+        steps * std::max(std::fabs(step), std::fabs(angle));
+    if (!(reach <= kFreeReach)) {
+      Batch(commands);
+      return;
+    }
+    const int headingGrain = std::min(GrainExponent(State_.D), SavedGrain_);
+    const double headingReach =
+        std::max(std::fabs(State_.D), SavedReach_) + steps * std::fabs(angle);
+    if (TurnsExact(angle, headingGrain, headingReach)) {
+      // Every heading the stretch reaches keeps the grain of its start, its
+      // saved headings and its angle.
+      Moves<Checks::NoneExactTurns> moves(*this, reach,
+                                          std::min(headingGrain, GrainExponent(angle)));
       commands(moves);
       moves.Finish();
     } else {
-      Batch(commands);
+      Moves<Checks::None> moves(*this, reach, SavedGrain_);
+      commands(moves);
+      moves.Finish();
     }
   }
 
@@ -287,6 +318,9 @@ class Turtle {
   int32_t SavedCount_ = 0;
   // At least |X|, |Y| and |D| of every saved state; 0 with none saved.
   double SavedReach_ = 0;
+  // Every saved heading is a whole multiple of 2^SavedGrain_; kZeroGrain
+  // with none saved.
+  int SavedGrain_ = kZeroGrain;
   Surface Surface_;
   StatusLine Status_;
 

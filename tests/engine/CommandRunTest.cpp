@@ -194,6 +194,49 @@ TEST_F(CommandRunTest, StretchesFarFromTheLimitsEndAsCheckedCommandsDo) {
   }
 }
 
+TEST_F(CommandRunTest, TurnsEndAsCheckedTurnsDoWhateverTheGrainOfHeadingAndAngle) {
+  // A stretch turns in double arithmetic only when no turn of it can round
+  // twice. The fine angle 2^-54 + 2^-106 puts a heading one turn from a
+  // double rounding at angle 1: 1 - fine rounds to 1 through the extended
+  // format and to 1 - 2^-53 directly. Each row sets up with its own angle,
+  // the whole turtle through a run and the other one command at a time,
+  // then both run the commands; their headings must agree bit for bit.
+  const double fine = 0x1p-54 + 0x1p-106;
+  std::string many;
+  for (int i = 0; i < 1500; ++i) many += "F+F-[F+F]-";
+  const struct {
+    const char* What;
+    std::string SetUp;
+    double SetUpAngle;
+    std::string Commands;
+    double Angle;
+  } rows[] = {
+      {"a heading finer than the angle", "-", fine, "+", 1},
+      {"a saved heading finer than the angle", "-[+", fine, "]+", 1},
+      {"a fine heading saved under a whole one", "-[+[", fine, "]]+", 1},
+      {"whole headings, many stretches", "", 1, many, 90},
+      {"a fine angle, many stretches", "", 1, many, fine},
+      {"an angle of a tenth", "", 1, many, 0.1},
+      {"the smallest denormal angle", "", 1, many, 0x1p-1074},
+      {"a zero angle after a fine heading", "-", fine, many, 0},
+      {"a negative zero angle", "", 1, many, -0.0},
+      {"an angle ending in its last bit, headings growing past 2^10 of its grains", "", 1,
+       many + many + many, 1 + 0x1p-52},
+  };
+  for (const auto& row : rows) {
+    Turtle whole;
+    Turtle oneByOne;
+    whole.Reset({553, 479});
+    oneByOne.Reset({553, 479});
+    EXPECT_EQ(RunWhole(whole, row.SetUp, 1, row.SetUpAngle), "") << row.What;
+    EXPECT_EQ(RunOneByOne(oneByOne, row.SetUp, 1, row.SetUpAngle), "") << row.What;
+    EXPECT_EQ(RunWhole(whole, row.Commands, 1, row.Angle), "") << row.What;
+    EXPECT_EQ(RunOneByOne(oneByOne, row.Commands, 1, row.Angle), "") << row.What;
+    EXPECT_TRUE(SameTurtle(whole, oneByOne))
+        << row.What << ": D " << whole.State().D << " against " << oneByOne.State().D;
+  }
+}
+
 TEST_F(CommandRunTest, PanelsAfterAStretchShowWhatTheLastRefreshShowed) {
   // A stretch without tests copies the state into the panels only when it
   // ends or a restore is about to change the state; each row ends the run

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "SurfaceAscii.h"
 
 namespace cherepakha {
@@ -117,6 +120,30 @@ TEST(SurfaceTest, LinesToANeighbourPaintTheirStartAloneAndToThemselvesNothing) {
   surface.LineTo({400, 400});
   EXPECT_EQ(surface.At(0, 0), kWhite);
   EXPECT_EQ(surface.At(399, 399), kBlack);
+}
+
+TEST(SurfaceTest, LinesToANeighbourFromJustOutsidePaintNothingAnywhere) {
+  // A start one pixel past an edge lies, as an index, on the next or the
+  // previous row, or past either end of the pixels.
+  const PixelPoint starts[] = {
+      {400, 5},   {-1, 5},  {5, 400},       {5, -1},        {400, 399}, {-1, 0},     {399, -1},
+      {400, 400}, {-1, -1}, {INT64_MIN, 0}, {0, INT64_MAX}, {-400, 1},  {160000, 0},
+  };
+  const Surface white;
+  for (const PixelPoint start : starts) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if ((start.X == INT64_MIN && dx < 0) || (start.Y == INT64_MAX && dy > 0)) continue;
+        Surface surface;
+        surface.MoveTo(start);
+        surface.LineTo({start.X + dx, start.Y + dy});
+        EXPECT_EQ(
+            std::memcmp(surface.Bits(), white.Bits(), kSurfaceSize * kSurfaceSize * sizeof(Pixel)),
+            0)
+            << start.X << "," << start.Y << " by " << dx << "," << dy;
+      }
+    }
+  }
 }
 
 TEST(SurfaceTest, LineFromFarOutsideShowsItsVisiblePart) {
