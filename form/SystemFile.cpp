@@ -108,6 +108,10 @@ SystemFileWrite WriteSystemFile(const SystemFile& file) {
                            "Правило для «" + std::string(1, rule.Symbol) + "»");
     }
   }
+  // A file that the reader would refuse is not written.
+  if (!problem && file.Expansion.Iterations > kMaxIterations) {
+    problem = "Шагов больше " + std::to_string(kMaxIterations) + ": такую систему не прочитать";
+  }
   if (!problem && file.Ahead) problem = Unwritable(*file.Ahead, "Шаг");
   if (!problem && file.Right) problem = Unwritable(*file.Right, "Угол");
   if (problem) {

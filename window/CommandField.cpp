@@ -70,6 +70,15 @@ std::string TooLongToCopy() {
          "или сохраните команды в файл";
 }
 
+// What the error box says when an edit or a copy runs out of memory; the
+// field is then as it was.
+std::string EditOutOfMemory() {
+  return "Не хватило памяти: команды в поле остались как были";
+}
+std::string CopyOutOfMemory() {
+  return "Не хватило памяти, чтобы скопировать выделенное";
+}
+
 }  // namespace
 
 CommandField::CommandField(QWidget* parent) : QWidget(parent) {
@@ -92,11 +101,11 @@ bool CommandField::RunEdit(const std::function<void()>& edit) {
   try {
     edit();
     ran = true;
-  } catch (const std::bad_alloc& error) {
+  } catch (const std::bad_alloc&) {
     // The model changed nothing; the report is all that happens.
     EndWork();
     Update();
-    emit OutOfMemory(error.what());
+    emit OutOfMemory(EditOutOfMemory());
     return false;
   } catch (const SystemNotText& error) {
     EndWork();
@@ -173,8 +182,8 @@ bool CommandField::Copy() const {
     const std::string bytes = Model_.SelectedBytes();
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  } catch (const std::bad_alloc& error) {
-    emit self->OutOfMemory(error.what());
+  } catch (const std::bad_alloc&) {
+    emit self->OutOfMemory(CopyOutOfMemory());
     return false;
   }
   return true;

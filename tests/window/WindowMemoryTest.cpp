@@ -157,6 +157,7 @@ void PlayTheWindow() {
               kPastePiece / kMiB, pastes, box.Text.c_str());
   ASSERT_TRUE(box.Shown) << "memory never ran out";
   EXPECT_GT(pastes, 0) << "no paste fitted at all";
+  EXPECT_NE(box.Text.find("Не хватило памяти"), std::string::npos) << "said in the window's words";
   EXPECT_EQ(box.Caption, kApplicationTitle);
   EXPECT_EQ(box.Icon, QMessageBox::Critical);
   EXPECT_TRUE(AlgoIsAllF(form, kFittingFile + size_t{kPastePiece} * pastes));
