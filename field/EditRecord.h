@@ -1,5 +1,7 @@
 #pragma once
 
+// One step of a field's undo history, kept as what the edit took away.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The bytes of a field's text, kept so that typing anywhere in a huge text
+// moves only what lies between this edit and the last.
+
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Saving a file so that a failure or a cancel leaves what was there.
+
 #include <optional>
 #include <string_view>
 

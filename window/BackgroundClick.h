@@ -1,5 +1,8 @@
 #pragma once
 
+// A click's work on a thread of its own, so that the window stays responsive
+// and can show progress and cancel.
+
 #include <functional>
 #include <optional>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The command field's widget: a thin layer over the field's model that maps
+// events to it and paints what is visible.
+
 #include <cstddef>
 #include <functional>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window's command line: help, version and the start file.
+
 #include <optional>
 #include <span>
 #include <string>

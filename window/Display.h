@@ -1,5 +1,8 @@
 #pragma once
 
+// Whether the window has a display to open on, decided before Qt is asked
+// so that the failure can be said plainly.
+
 #include <optional>
 #include <string>
 

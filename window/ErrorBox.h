@@ -1,5 +1,7 @@
 #pragma once
 
+// The window's error report box, the one way it shows a failure.
+
 #include <string>
 
 class QWidget;

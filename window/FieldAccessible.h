@@ -1,5 +1,7 @@
 #pragma once
 
+// The command field as screen readers see it.
+
 #include <QAccessibleWidget>
 
 namespace cherepakha {

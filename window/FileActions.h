@@ -1,5 +1,8 @@
 #pragma once
 
+// The window's file actions: opening and saving commands, systems and
+// pictures, and files dropped on the window.
+
 #include <functional>
 #include <optional>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Reading the command and system files the window opens, and finding the
+// file a drop carries.
+
 #include <optional>
 #include <string>
 

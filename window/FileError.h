@@ -1,5 +1,7 @@
 #pragma once
 
+// How a file that failed is described in the window's error box.
+
 #include <QString>
 
 namespace cherepakha {

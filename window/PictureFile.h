@@ -1,5 +1,7 @@
 #pragma once
 
+// Saving the surface as a picture file.
+
 #include <optional>
 
 #include <QString>

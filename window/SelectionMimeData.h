@@ -1,5 +1,7 @@
 #pragma once
 
+// The command field's X11 selection, converted only when asked for.
+
 #include <optional>
 #include <string>
 

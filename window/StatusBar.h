@@ -1,5 +1,7 @@
 #pragma once
 
+// The window's status bar, with panels laid out as designed.
+
 #include <span>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The widget that shows the drawing surface.
+
 #include <QImage>
 #include <QWidget>
 

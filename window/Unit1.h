@@ -1,5 +1,8 @@
 #pragma once
 
+// The window `TForm1`: it shows the form, forwards the clicks and runs long
+// work in the background.
+
 #include <functional>
 #include <memory>
 #include <string>

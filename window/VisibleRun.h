@@ -1,5 +1,8 @@
 #pragma once
 
+// The part of a field's text on screen, laid out once and kept, so that
+// painting and hit-testing cost what is shown.
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Dropping data on a field in a test, as a drag from another program would.
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDropEvent>
