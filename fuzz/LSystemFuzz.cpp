@@ -1,6 +1,8 @@
 // Small L-systems against the plainest expansion there is, rewriting the
 // whole text round by round: the walk, read in pieces of random sizes, gives
-// the same bytes, Expand gives them too, and ExpansionLength counts them.
+// the same bytes, Expand gives them too, ExpansionLength counts them, and
+// reads by position (ExpansionText, what the command field shows) give the
+// bytes at those positions.
 //
 // The input is the number of rounds (one byte), then lines: the axiom, then
 // one rule per line, its first byte the symbol and its replacement after the
@@ -17,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ExpansionText.h"
 #include "LSystem.h"
 #include "LSystemWalk.h"
 
@@ -113,5 +116,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (walked != expected) std::abort();
   // The end stays the end.
   if (walk.Next({buffer.data(), buffer.size()}) != 0) std::abort();
+
+  const ExpansionText byPosition(LSystemExpansion{system, iterations});
+  if (byPosition.Length() != expected.size()) std::abort();
+  for (int read = 0; read < 16; ++read) {
+    // Now and then from past the end, where nothing is read.
+    const uint64_t position = pieces() % (expected.size() + 2);
+    const std::size_t want = pieces() % 8 == 0 ? pieces() % kLongPiece : pieces() % 8;
+    const std::size_t got = byPosition.Read(position, {buffer.data(), want});
+    const std::size_t available = position < expected.size() ? expected.size() - position : 0;
+    if (got != std::min(want, available)) std::abort();
+    if (got != 0 &&
+        std::string_view(buffer.data(), got) != std::string_view(expected).substr(position, got)) {
+      std::abort();
+    }
+  }
   return 0;
 }
