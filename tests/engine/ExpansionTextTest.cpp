@@ -9,6 +9,7 @@
 
 #include "LSystem.h"
 #include "LSystemWalk.h"
+#include "RandomSystem.h"
 
 namespace cherepakha {
 namespace {
@@ -26,20 +27,7 @@ std::string ReadAt(const ExpansionText& text, uint64_t position, std::size_t siz
 // bytes the interpreter skips; about one rule in five erases its symbol.
 LSystem RandomSystem(std::mt19937& random) {
   static constexpr char kBytes[] = {'F', '+', '-', '[', ']', 'X', 'Y', 'a', '=', '\xff'};
-  std::uniform_int_distribution<std::size_t> byte(0, std::size(kBytes) - 1);
-  const auto randomText = [&](std::size_t longest) {
-    std::string text(std::uniform_int_distribution<std::size_t>(0, longest)(random), '\0');
-    for (char& c : text) c = kBytes[byte(random)];
-    return text;
-  };
-  LSystem system{randomText(4), {}};
-  const auto rules = std::uniform_int_distribution<int>(0, 4)(random);
-  for (int i = 0; i < rules; ++i) {
-    const char symbol = kBytes[byte(random)];
-    const bool erase = std::uniform_int_distribution<int>(0, 4)(random) == 0;
-    system.Rules.push_back({symbol, erase ? std::string() : randomText(5)});
-  }
-  return system;
+  return RandomSystemOver(random, kBytes);
 }
 
 TEST(ExpansionTextTest, RandomSystemsReadAsTheirBuiltText) {

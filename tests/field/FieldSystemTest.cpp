@@ -11,6 +11,7 @@
 #include "FieldModel.h"
 #include "FieldScript.h"
 #include "LSystemWalk.h"
+#include "RandomSystem.h"
 #include "Sanitized.h"
 
 namespace cherepakha {
@@ -25,20 +26,7 @@ const LSystemExpansion kDragon40{kDragon2.System, 40};
 // rule in five erases its symbol.
 LSystem RandomSystem(std::mt19937& random) {
   static constexpr char kBytes[] = {'F', '+', '-', '[', ']', 'X', 'Y', ' ', '\xd0', '\xb6', '\xff'};
-  std::uniform_int_distribution<size_t> byte(0, std::size(kBytes) - 1);
-  const auto randomText = [&](size_t longest) {
-    std::string text(std::uniform_int_distribution<size_t>(0, longest)(random), '\0');
-    for (char& c : text) c = kBytes[byte(random)];
-    return text;
-  };
-  LSystem system{randomText(4), {}};
-  const int rules = std::uniform_int_distribution<int>(0, 4)(random);
-  for (int i = 0; i < rules; ++i) {
-    const char symbol = kBytes[byte(random)];
-    const bool erase = std::uniform_int_distribution<int>(0, 4)(random) == 0;
-    system.Rules.push_back({symbol, erase ? std::string() : randomText(5)});
-  }
-  return system;
+  return RandomSystemOver(random, kBytes);
 }
 
 // Both fields agree on everything a person can see or copy.
