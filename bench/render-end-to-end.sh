@@ -19,6 +19,7 @@
 # give its median wall time, its peak memory and the renderer's time as a
 # multiple of it.
 set -euo pipefail
+export LC_ALL=C  # a decimal point in the clock and the figures
 build=${1:-build-bench}
 render=${2:-$build/cli/cherepakha-render}
 today=${3:-}
@@ -28,13 +29,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Prints the wall time of one run of the command in seconds; its standard
-# output goes to $work/out.
+# output goes to $work/out. The clock is bash's own: a `date` process to read
+# it would add its start-up, a few milliseconds, to every run timed.
 seconds() {
   local start end
-  start=$(date +%s%N)
+  start=$EPOCHREALTIME
   "$@" > "$work/out"
-  end=$(date +%s%N)
-  awk "BEGIN{printf \"%.4f\", ($end - $start) / 1e9}"
+  end=$EPOCHREALTIME
+  awk "BEGIN{printf \"%.4f\", $end - $start}"
 }
 
 median() {
