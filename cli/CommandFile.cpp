@@ -65,7 +65,7 @@ std::optional<std::string> SaveSource(CommandSource& source, OutputFile& file) {
     }
     return file.Finish();
   }
-  const auto piece = std::make_unique<char[]>(kSavePiece);
+  const auto piece = std::make_unique_for_overwrite<char[]>(kSavePiece);
   while (const std::size_t got = source.Next(std::span<char>(piece.get(), kSavePiece))) {
     if (std::fwrite(piece.get(), 1, got, file.Stream()) != got) {
       return file.Fail(std::strerror(errno));

@@ -3,9 +3,12 @@
 // A heading's radians, cosine and sine, kept for the headings met lately so
 // that the processor's FSIN and FCOS run once per heading, not once per move.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "Extended.h"
 
@@ -32,20 +35,29 @@ struct Direction {
 // heading that meets another in its slot takes it over; a string that turns
 // to a new heading at every step pays one multiply and one compare more than
 // computing each time.
+//
+// The slots come zeroed from calloc and are not filled beforehand: every
+// start of the renderer makes a table, and filling its 48 pages would cost a
+// short drawing more than the few pages of slots its headings use. A slot
+// keeps its heading's bits inverted, so a zeroed slot holds the heading whose
+// bits are all ones, a NaN, which a turtle's heading never is.
 class HeadingTable {
  public:
   static constexpr int kSlotBits = 12;
 
-  // Every slot starts out holding heading +0, whose cosine and sine are
-  // exactly 1 and +0, so no slot is ever empty.
-  HeadingTable() : Slots_(std::size_t{1} << kSlotBits) {}
+  HeadingTable() : Slots_(ZeroedSlots()) {}
+  HeadingTable(const HeadingTable& other) : Slots_(ZeroedSlots()) { *this = other; }
+  HeadingTable& operator=(const HeadingTable& other) {
+    std::copy_n(other.Slots_.get(), kSlotCount, Slots_.get());
+    return *this;
+  }
 
   const Direction& Of(double degrees) {
     const uint64_t key = std::bit_cast<uint64_t>(degrees);
     Slot& slot = Slots_[SlotIndex(key)];
-    if (slot.Key != key) [[unlikely]] {
+    if (slot.Key != ~key) [[unlikely]] {
       const Extended r = Radians(degrees);
-      slot.Key = key;
+      slot.Key = ~key;
       slot.Value.Cos = Cos(r);
       slot.Value.Sin = Sin(r);
     }
@@ -60,11 +72,23 @@ class HeadingTable {
   }
 
  private:
+  static constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
+
   struct Slot {
-    uint64_t Key = 0;
+    uint64_t Key;
     Direction Value;
   };
-  std::vector<Slot> Slots_;
+  struct Free {
+    void operator()(Slot* table) const { std::free(table); }
+  };
+
+  static std::unique_ptr<Slot[], Free> ZeroedSlots() {
+    auto* table = static_cast<Slot*>(std::calloc(kSlotCount, sizeof(Slot)));
+    if (table == nullptr) throw std::bad_alloc();
+    return std::unique_ptr<Slot[], Free>(table);
+  }
+
+  std::unique_ptr<Slot[], Free> Slots_;
 };
 
 }  // namespace cherepakha

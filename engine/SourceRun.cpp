@@ -41,7 +41,7 @@ RunOutcome RunSource(Turtle& turtle, CommandSource& source, double step, double 
   if (const std::optional<std::string_view> text = source.Held()) {
     return RunCommands(turtle, *text, step, angle, control);
   }
-  const auto piece = std::make_unique<char[]>(kPieceSize);
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
   const std::span<char> buffer(piece.get(), kPieceSize);
   if (control == nullptr) {
     while (const std::size_t got = source.Next(buffer)) {

@@ -43,7 +43,7 @@ std::optional<QString> SaveAtomically(const QString& path, CommandSource& source
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
   const uint64_t total = source.Restart();
-  const auto piece = std::make_unique<char[]>(kSavePiece);
+  const auto piece = std::make_unique_for_overwrite<char[]>(kSavePiece);
   uint64_t done = 0;
   if (!control.Continue(done, total)) return std::nullopt;
   while (const std::size_t got = source.Next(std::span<char>(piece.get(), kSavePiece))) {
