@@ -12,9 +12,9 @@ namespace {
 
 constexpr Extended kOrigin = kSurfaceSize / 2;
 
-inline void Plot(Pixel* pixels, int64_t x, int64_t y) {
+inline void Plot(BaselinePixel* pixels, int64_t x, int64_t y) {
   if (static_cast<uint64_t>(x) < kSurfaceSize && static_cast<uint64_t>(y) < kSurfaceSize) {
-    pixels[y * kSurfaceSize + x] = kBlack;
+    pixels[y * kSurfaceSize + x] = kBaselineBlack;
   }
 }
 
@@ -23,7 +23,7 @@ inline void Plot(Pixel* pixels, int64_t x, int64_t y) {
 // pixels; exactly on it, it steps only when that lowers the coordinate. The
 // decision variable is even, so adding 1 for a descending minor axis turns
 // "> 0" into ">= 0" there.
-void BaselineLine(Pixel* pixels, int64_t x, int64_t y, int64_t toX, int64_t toY) {
+void BaselineLine(BaselinePixel* pixels, int64_t x, int64_t y, int64_t toX, int64_t toY) {
   const int64_t adx = toX >= x ? toX - x : x - toX;
   const int64_t ady = toY >= y ? toY - y : y - toY;
   const int64_t sx = toX >= x ? 1 : -1;
@@ -71,29 +71,29 @@ inline bool Store(Extended v, double& stored) {
 }
 
 template <bool kChecked>
-BaselineResult Interpret(std::string_view commands, double step, double angle, Pixel* pixels);
+BaselineResult Interpret(std::string_view commands, double step, double angle, BaselinePixel* pixels);
 
 }  // namespace
 
-void ResetPixels(Pixel* pixels) {
-  std::fill(pixels, pixels + kSurfacePixels, kWhite);
-  std::fill(pixels, pixels + kSurfaceSize, kBlack);
-  for (int64_t y = 1; y < kSurfaceSize; ++y) pixels[y * kSurfaceSize] = kBlack;
+void ResetPixels(BaselinePixel* pixels) {
+  std::fill(pixels, pixels + kSurfacePixels, kBaselineWhite);
+  std::fill(pixels, pixels + kSurfaceSize, kBaselineBlack);
+  for (int64_t y = 1; y < kSurfaceSize; ++y) pixels[y * kSurfaceSize] = kBaselineBlack;
 }
 
-BaselineResult RunBaseline(std::string_view commands, double step, double angle, Pixel* pixels) {
+BaselineResult RunBaseline(std::string_view commands, double step, double angle, BaselinePixel* pixels) {
   return Interpret<true>(commands, step, angle, pixels);
 }
 
 BaselineResult RunUncheckedBaseline(std::string_view commands, double step, double angle,
-                                    Pixel* pixels) {
+                                    BaselinePixel* pixels) {
   return Interpret<false>(commands, step, angle, pixels);
 }
 
 namespace {
 
 template <bool kChecked>
-BaselineResult Interpret(std::string_view commands, double step, double angle, Pixel* pixels) {
+BaselineResult Interpret(std::string_view commands, double step, double angle, BaselinePixel* pixels) {
   struct Saved {
     double X, Y, D;
     int64_t Column, Row;

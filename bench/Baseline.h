@@ -12,10 +12,16 @@ namespace cherepakha {
 
 inline constexpr int64_t kSurfacePixels = int64_t{kSurfaceSize} * kSurfaceSize;
 
+// The frozen runs paint 32-bit words, as the surface did when they were
+// frozen, so that their times keep their meaning.
+using BaselinePixel = uint32_t;
+inline constexpr BaselinePixel kBaselineWhite = 0xffffffffu;
+inline constexpr BaselinePixel kBaselineBlack = 0xff000000u;
+
 // Makes `pixels` what a reset in the designed window leaves: white, with the
 // outline's top row and left column black; the rest of the outline lies
 // outside the surface.
-void ResetPixels(Pixel* pixels);
+void ResetPixels(BaselinePixel* pixels);
 
 struct BaselineResult {
   double X = 0;
@@ -38,12 +44,12 @@ struct BaselineResult {
 // Exactness includes the errors: it stops at the command where the engine
 // would throw, having checked every store and rounding as the engine must,
 // and says why in Stop. It keeps no status line and no activity text.
-BaselineResult RunBaseline(std::string_view commands, double step, double angle, Pixel* pixels);
+BaselineResult RunBaseline(std::string_view commands, double step, double angle, BaselinePixel* pixels);
 
 // RunBaseline without the overflow tests of the stores to double, as the
 // baseline was before it had to be exact for every string: the floor below
 // which no exact interpreter can go, shown beside the exact baseline.
 BaselineResult RunUncheckedBaseline(std::string_view commands, double step, double angle,
-                                    Pixel* pixels);
+                                    BaselinePixel* pixels);
 
 }  // namespace cherepakha

@@ -73,17 +73,21 @@ struct Figures {
   double D = 0;
   PanelTexts Panels;
   int64_t BlackPixels = 0;
-  uint64_t PixelHash = 0;  // FNV-1a over the pixel words, row by row
+  uint64_t PixelHash = 0;  // FNV-1a over the pixels, black or not, row by row
 };
 
-void MeasurePixels(const Pixel* pixels, Figures& figures) {
+// The engine's pixels are bytes and the frozen runs' are words, so what is
+// measured is which pixels are black.
+template <typename P>
+void MeasurePixels(const P* pixels, P black, Figures& figures) {
   uint64_t hash = 0xcbf29ce484222325u;
-  int64_t black = 0;
+  int64_t blackPixels = 0;
   for (int64_t i = 0; i < kSurfacePixels; ++i) {
-    black += pixels[i] == kBlack;
-    hash = (hash ^ pixels[i]) * 0x100000001b3u;
+    const bool isBlack = pixels[i] == black;
+    blackPixels += isBlack;
+    hash = (hash ^ uint64_t{isBlack}) * 0x100000001b3u;
   }
-  figures.BlackPixels = black;
+  figures.BlackPixels = blackPixels;
   figures.PixelHash = hash;
 }
 
@@ -93,13 +97,13 @@ Figures EngineFigures(const Turtle& turtle) {
   figures.Y = turtle.State().Y;
   figures.D = turtle.State().D;
   figures.Panels = turtle.Status().Panels();
-  MeasurePixels(turtle.Canvas().Bits(), figures);
+  MeasurePixels(turtle.Canvas().Bits(), kBlack, figures);
   return figures;
 }
 
 // The figures of a run whose last command refreshed the status line, so the
 // panels show the final position with the activity panel empty.
-Figures RefreshedFigures(double x, double y, double d, const Pixel* pixels) {
+Figures RefreshedFigures(double x, double y, double d, const BaselinePixel* pixels) {
   Figures figures;
   figures.X = x;
   figures.Y = y;
@@ -107,7 +111,7 @@ Figures RefreshedFigures(double x, double y, double d, const Pixel* pixels) {
   StatusLine shown;
   shown.Refresh(TTurtleState{x, y, d, true});
   figures.Panels = shown.Panels();
-  MeasurePixels(pixels, figures);
+  MeasurePixels(pixels, kBaselineBlack, figures);
   return figures;
 }
 
@@ -180,7 +184,7 @@ const Drawing& Prepare(const DrawingRecipe& recipe) {
   }
   drawing.Engine = EngineFigures(*turtle);
 
-  std::vector<Pixel> pixels(kSurfacePixels);
+  std::vector<BaselinePixel> pixels(kSurfacePixels);
   ResetPixels(pixels.data());
   const BaselineResult result =
       RunBaseline(drawing.Commands, recipe.Step, recipe.Angle, pixels.data());
@@ -243,7 +247,7 @@ void StreamedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
   ReportDrawing(state, drawing, EngineFigures(*turtle), drawing.Engine, "the built string's run");
 }
 
-using BaselineRun = BaselineResult (*)(std::string_view, double, double, Pixel*);
+using BaselineRun = BaselineResult (*)(std::string_view, double, double, BaselinePixel*);
 
 void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe, BaselineRun run) {
   const Drawing& drawing = Prepare(*recipe);
@@ -251,7 +255,7 @@ void BaselineDrawing(benchmark::State& state, const DrawingRecipe* recipe, Basel
     state.SkipWithError(drawing.Problem.c_str());
     return;
   }
-  std::vector<Pixel> pixels(kSurfacePixels);
+  std::vector<BaselinePixel> pixels(kSurfacePixels);
   BaselineResult result;
   for (auto _ : state) {
     ResetPixels(pixels.data());
@@ -296,8 +300,8 @@ void PairedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
   }
   auto plain = std::make_unique<Turtle>();
   auto watched = std::make_unique<Turtle>();
-  std::vector<Pixel> exactPixels(kSurfacePixels);
-  std::vector<Pixel> uncheckedPixels(kSurfacePixels);
+  std::vector<BaselinePixel> exactPixels(kSurfacePixels);
+  std::vector<BaselinePixel> uncheckedPixels(kSurfacePixels);
   BaselineResult exact;
   BaselineResult unchecked;
   std::vector<double> toBaseline, toUnchecked, watchedToPlain;
@@ -360,7 +364,7 @@ Int128 FloorDiv(Int128 p, Int128 q) {
 // coordinate is the integer nearest to k * dMinor / n, a tie going to the
 // smaller one, which is floor((2 k dMinor + n - 1) / (2 n)). Coordinates
 // within +-2^61 keep every product below 2^126.
-void PaintLineByColumns(Pixel* pixels, PixelPoint a, PixelPoint b) {
+void PaintLineByColumns(BaselinePixel* pixels, PixelPoint a, PixelPoint b) {
   if (std::max(a.X, b.X) < 0 || std::min(a.X, b.X) >= kSurfaceSize || std::max(a.Y, b.Y) < 0 ||
       std::min(a.Y, b.Y) >= kSurfaceSize) {
     return;  // every pixel lies between the ends
@@ -379,9 +383,9 @@ void PaintLineByColumns(Pixel* pixels, PixelPoint a, PixelPoint b) {
     const Int128 minor = minor0 + FloorDiv(2 * k * dMinor + n - 1, 2 * n);
     if (minor < 0 || minor >= kSurfaceSize) continue;
     if (xMajor) {
-      pixels[int64_t(minor) * kSurfaceSize + major] = kBlack;
+      pixels[int64_t(minor) * kSurfaceSize + major] = kBaselineBlack;
     } else {
-      pixels[major * kSurfaceSize + int64_t(minor)] = kBlack;
+      pixels[major * kSurfaceSize + int64_t(minor)] = kBaselineBlack;
     }
   }
 }
@@ -404,7 +408,7 @@ std::string FarCommands() {
 // The far walk computed with the turtle's arithmetic written out and its
 // lines painted by PaintLineByColumns.
 Figures FarReference() {
-  std::vector<Pixel> pixels(kSurfacePixels);
+  std::vector<BaselinePixel> pixels(kSurfacePixels);
   ResetPixels(pixels.data());
   double x = 0, y = 0, d = 0;
   PixelPoint at{kSurfaceSize / 2, kSurfaceSize / 2};
@@ -451,11 +455,11 @@ void EngineFarLine(benchmark::State& state) {
     surface->LineTo(kTo);
     benchmark::ClobberMemory();
   }
-  std::vector<Pixel> pixels(kSurfacePixels, kWhite);
+  std::vector<BaselinePixel> pixels(kSurfacePixels, kBaselineWhite);
   PaintLineByColumns(pixels.data(), kFrom, kTo);
   Figures got, expected;
-  MeasurePixels(surface->Bits(), got);
-  MeasurePixels(pixels.data(), expected);
+  MeasurePixels(surface->Bits(), kBlack, got);
+  MeasurePixels(pixels.data(), kBaselineBlack, expected);
   if (got.BlackPixels != expected.BlackPixels || got.PixelHash != expected.PixelHash) {
     state.SkipWithError(("differs from the reference: " + std::to_string(got.BlackPixels) +
                          " black pixels, expected " + std::to_string(expected.BlackPixels))

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const auto pixels = std::make_unique<Pixel[]>(kSurfacePixels);
+  const auto pixels = std::make_unique<BaselinePixel[]>(kSurfacePixels);
   ResetPixels(pixels.get());
   const BaselineResult result =
       RunBaseline(std::string_view(bytes.get(), size), step, angle, pixels.get());

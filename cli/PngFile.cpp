@@ -68,7 +68,8 @@ std::optional<std::string> PngFile::Finish(const Surface& surface) {
     if (std::optional<std::string> error = File_.Open()) return error;
   }
 
-  // 0xffRRGGBB words become R, G, B bytes whatever the machine's byte order.
+  // The file stays RGB, as viewers and scripts have always read it: a grey
+  // byte becomes equal R, G and B.
   constexpr std::size_t kRowBytes = std::size_t{kSurfaceSize} * 3;
   std::vector<png_byte> bytes(kRowBytes * kSurfaceSize);
   std::vector<png_bytep> rows(kSurfaceSize);
@@ -77,9 +78,9 @@ std::optional<std::string> PngFile::Finish(const Surface& surface) {
     png_bytep row = &bytes[y * kRowBytes];
     rows[y] = row;
     for (std::size_t x = 0; x < kSurfaceSize; ++x, ++pixel) {
-      row[3 * x] = static_cast<png_byte>(*pixel >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(*pixel >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(*pixel);
+      row[3 * x] = *pixel;
+      row[3 * x + 1] = *pixel;
+      row[3 * x + 2] = *pixel;
     }
   }
 

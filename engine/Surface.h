@@ -14,11 +14,14 @@ namespace cherepakha {
 
 inline constexpr int kSurfaceSize = 400;
 
-// Pixels are 32-bit 0xffRRGGBB words, the layout of QImage::Format_RGB32, so a
-// window can show the buffer without converting it.
-using Pixel = uint32_t;
-inline constexpr Pixel kWhite = 0xffffffffu;
-inline constexpr Pixel kBlack = 0xff000000u;
+// A pixel is a byte, 0 black and 255 white, the layout of
+// QImage::Format_Grayscale8, so a window can show the buffer as it is. The
+// surface has no other colours, and a byte a pixel costs a quarter of the
+// memory, cache lines and page faults of a 32-bit colour: a short drawing's
+// run costs less than setting up a surface of words.
+using Pixel = uint8_t;
+inline constexpr Pixel kWhite = 0xff;
+inline constexpr Pixel kBlack = 0x00;
 
 // The 400 x 400 drawing surface with a canvas's drawing state: a black
 // one-pixel pen, a brush colour and a current point. Everything drawn is

@@ -158,7 +158,7 @@ QString FileActions::Ask(FileTask task, const QString& caption, const QString& p
 
 bool FileActions::SavePictureTo(const QString& path) {
   // The surface is read here, on the window's thread, while no click works.
-  if (const std::optional<QString> reason = SavePicture(Surface_.Image(), path)) {
+  if (const std::optional<QString> reason = SavePicture(Surface_.RgbCopy(), path)) {
     ShowFailure(FileTask::SavePicture, path, *reason);
     return false;
   }
@@ -167,7 +167,7 @@ bool FileActions::SavePictureTo(const QString& path) {
 
 void FileActions::CopyPicture() {
   // A copy: the clipboard keeps its image while the surface goes on changing.
-  QGuiApplication::clipboard()->setImage(Surface_.Image().copy());
+  QGuiApplication::clipboard()->setImage(Surface_.RgbCopy());
 }
 
 bool FileActions::OpenCommandsFrom(const QString& path) {

@@ -14,7 +14,11 @@ SurfaceView::SurfaceView(const Surface& surface, QWidget* parent)
 QImage SurfaceView::Image() const {
   // The const-data constructor shares the buffer and never writes to it.
   return QImage(reinterpret_cast<const uchar*>(Surface_.Bits()), kSurfaceSize, kSurfaceSize,
-                Surface::BytesPerLine(), QImage::Format_RGB32);
+                Surface::BytesPerLine(), QImage::Format_Grayscale8);
+}
+
+QImage SurfaceView::RgbCopy() const {
+  return Image().convertToFormat(QImage::Format_RGB32);
 }
 
 void SurfaceView::Freeze() {

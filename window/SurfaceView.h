@@ -22,6 +22,10 @@ class SurfaceView : public QWidget {
   // valid while the surface lives.
   QImage Image() const;
 
+  // A copy of the surface as 32-bit RGB, the form pictures are saved and
+  // copied in, so files and other programs get colour images as before.
+  QImage RgbCopy() const;
+
   // While frozen the view paints a copy of the surface taken now, so that
   // work going on in the background never shows half done.
   void Freeze();

@@ -12,16 +12,15 @@
 namespace cherepakha {
 namespace {
 
-// A surface no flip, transpose or channel swap leaves unchanged: coloured
-// blocks whose red, green and blue differ, an outline touching the left and
-// top edges only, and an 'F' of lines.
+// A surface no flip or transpose leaves unchanged: blocks of three greys, an
+// outline touching the left and top edges only, and an 'F' of lines.
 Surface AsymmetricSurface() {
   Surface surface;
-  surface.SetBrushColor(0xff102030u);
+  surface.SetBrushColor(0x10);
   surface.Rectangle(0, 0, 150, 90);
-  surface.SetBrushColor(0xffc08040u);
+  surface.SetBrushColor(0xc0);
   surface.Rectangle(300, 20, 390, 60);
-  surface.SetBrushColor(0xff01fe7fu);
+  surface.SetBrushColor(0x7f);
   surface.Rectangle(17, 250, 30, 399);
   surface.MoveTo({200, 300});
   surface.LineTo({200, 200});
@@ -49,16 +48,17 @@ TEST(PngFile, RoundTripKeepsEveryPixel) {
   int mismatches = 0;
   for (int y = 0; y < kSurfaceSize; ++y) {
     for (int x = 0; x < kSurfaceSize; ++x) {
-      if (image->At(x, y) != surface.At(x, y) && ++mismatches <= 5) {
+      if (image->At(x, y) != RgbOf(surface.At(x, y)) && ++mismatches <= 5) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") reads " << std::hex << image->At(x, y)
-                      << ", drawn " << surface.At(x, y);
+                      << ", drawn " << int{surface.At(x, y)};
       }
     }
   }
   EXPECT_EQ(mismatches, 0);
   // The fixture must hold what the comparison is meant to catch.
-  const std::set<Pixel> colours(image->Pixels.begin(), image->Pixels.end());
-  EXPECT_EQ(colours, (std::set<Pixel>{kWhite, kBlack, 0xff102030u, 0xffc08040u, 0xff01fe7fu}));
+  const std::set<Rgb> colours(image->Pixels.begin(), image->Pixels.end());
+  EXPECT_EQ(colours,
+            (std::set<Rgb>{RgbOf(kWhite), RgbOf(kBlack), RgbOf(0x10), RgbOf(0xc0), RgbOf(0x7f)}));
 }
 
 TEST(PngFile, ReportsOutputsThatCannotBeWritten) {
@@ -92,7 +92,7 @@ TEST(PngFile, OpenedFileIsWrittenAndKept) {
   }
   const std::optional<TestImage> image = ReadTestImage(path);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->At(1, 1), 0xff102030u);
+  EXPECT_EQ(image->At(1, 1), RgbOf(0x10));
 }
 
 }  // namespace

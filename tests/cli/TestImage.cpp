@@ -58,8 +58,8 @@ std::string AsciiGrid(const TestImage& image, int left, int top, int right, int 
   std::string grid;
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {
-      const Pixel pixel = image.At(x, y);
-      grid += pixel == kBlack ? '#' : pixel == kWhite ? '.' : '?';
+      const Rgb pixel = image.At(x, y);
+      grid += pixel == RgbOf(kBlack) ? '#' : pixel == RgbOf(kWhite) ? '.' : '?';
     }
     grid += '\n';
   }
@@ -68,7 +68,7 @@ std::string AsciiGrid(const TestImage& image, int left, int top, int right, int 
 
 int CountBlack(const TestImage& image) {
   int count = 0;
-  for (const Pixel pixel : image.Pixels) count += pixel == kBlack ? 1 : 0;
+  for (const Rgb pixel : image.Pixels) count += pixel == RgbOf(kBlack) ? 1 : 0;
   return count;
 }
 

@@ -114,7 +114,7 @@ class Files : public testing::Test {
                                                           "-123.5",
                                                           "forward"};
 
-  QImage Surface() const { return Form1.Image1->Image().copy(); }
+  QImage Surface() const { return Form1.Image1->RgbCopy(); }
 
   std::array<std::string, kPanelCount> ShownPanels() const {
     std::array<std::string, kPanelCount> texts;

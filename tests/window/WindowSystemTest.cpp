@@ -252,7 +252,7 @@ TEST_F(WindowSystem, RunIsTheRenderersStreamedRun) {
     const QImage shown = Form1.Image1->Image();
     const QImage expected(reinterpret_cast<const uchar*>(rendered.Drawn->Canvas().Bits()),
                           kSurfaceSize, kSurfaceSize, Surface::BytesPerLine(),
-                          QImage::Format_RGB32);
+                          QImage::Format_Grayscale8);
     EXPECT_TRUE(shown == expected) << "the pictures differ";
     EXPECT_EQ(Form1.Algo->System() != nullptr, true) << "the run took the system out of the field";
   }
