@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <exception>
+#include <new>
 
 #include "FieldRead.h"
 #include "LSystemRun.h"
@@ -73,6 +74,11 @@ std::optional<std::string> Form::Press(Button button, RunControl* control) {
       case Button::Clear: FormCreate(); break;
       case Button::Run: Button5Click(control); break;
     }
+  } catch (const std::bad_alloc&) {
+    // The library's own words for it ("std::bad_alloc") name a type, not
+    // what happened; the report says it as it says the other errors of the
+    // run-time.
+    return ErrorReportText("Out of memory");
   } catch (const std::exception& error) {
     return ErrorReportText(error.what());
   }

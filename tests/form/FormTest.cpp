@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -158,6 +159,32 @@ TEST_F(FormTest, AfterAnErrorTheNextClickWorksOnTheStateAsItStands) {
 TEST_F(FormTest, RunThatFailsHalfWayKeepsWhatItDrew) {
   form.Fields = {"100", "0", "", "F" + std::string(kMaxSavedStates + 1, '[') + "F"};
   EXPECT_EQ(form.Press(Button::Run), "Слишком много сохраненных состояний.");
+  EXPECT_EQ(form.Canvas().At(299, 200), kBlack);
+  EXPECT_EQ(form.Engine().State().X, 100);
+}
+
+// Commands that run until memory runs out, after the first piece.
+class SourceThatRunsOutOfMemory : public CommandSource {
+ public:
+  uint64_t Restart() override {
+    Given_ = false;
+    return 0;
+  }
+  std::size_t Next(std::span<char> buffer) override {
+    if (Given_) throw std::bad_alloc();
+    Given_ = true;
+    buffer[0] = 'F';
+    return 1;
+  }
+
+ private:
+  bool Given_ = false;
+};
+
+TEST_F(FormTest, RunOutOfMemoryIsReportedInWordsAndKeepsWhatItDrew) {
+  form.Fields = {"100", "0", "", ""};
+  form.AlgoSource = std::make_shared<SourceThatRunsOutOfMemory>();
+  EXPECT_EQ(form.Press(Button::Run), "Out of memory.");
   EXPECT_EQ(form.Canvas().At(299, 200), kBlack);
   EXPECT_EQ(form.Engine().State().X, 100);
 }
