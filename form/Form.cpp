@@ -74,13 +74,8 @@ std::optional<std::string> Form::Press(Button button, RunControl* control) {
       case Button::Clear: FormCreate(); break;
       case Button::Run: Button5Click(control); break;
     }
-  } catch (const std::bad_alloc&) {
-    // The library's own words for it ("std::bad_alloc") name a type, not
-    // what happened; the report says it as it says the other errors of the
-    // run-time.
-    return ErrorReportText("Out of memory");
   } catch (const std::exception& error) {
-    return ErrorReportText(error.what());
+    return ErrorReportOf(error);
   }
   return std::nullopt;
 }
@@ -99,6 +94,11 @@ std::optional<SystemFile> CommandFieldSystem(const Form& form) {
 std::string ErrorReportText(const std::string& message) {
   if (!message.empty() && message.back() == '.') return message;
   return message + ".";
+}
+
+std::string ErrorReportOf(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "Out of memory.";
+  return ErrorReportText(error.what());
 }
 
 }  // namespace cherepakha

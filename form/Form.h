@@ -4,6 +4,7 @@
 // handlers, the refusals and the error report, shared by the window and the
 // renderer so that both behave the same.
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,5 +95,10 @@ std::optional<SystemFile> CommandFieldSystem(const Form& form);
 // The text of the application's error report for `message`: a full stop is
 // appended unless the message already ends with one.
 std::string ErrorReportText(const std::string& message);
+
+// The text of the error report for an error that escaped a handler: its
+// message, or "Out of memory." when memory ran out, since the library's
+// own words for that ("std::bad_alloc") name a type, not what happened.
+std::string ErrorReportOf(const std::exception& error);
 
 }  // namespace cherepakha

@@ -33,16 +33,28 @@ bool LongWork::Start(const QString& label, ControlledWork work,
   Label_ = label;
   Finished_ = std::move(finished);
   Time_.start();
-  // What escapes the work becomes its report, as a click's error does.
-  Click_ = std::make_unique<BackgroundClick>(
-      [work = std::move(work)](RunControl& control) -> std::optional<std::string> {
-        try {
-          return work(control);
-        } catch (const std::exception& error) {
-          return ErrorReportText(error.what());
-        }
-      });
-  connect(Click_.get(), &BackgroundClick::Finished, this, &LongWork::Finish);
+  try {
+    // What escapes the work becomes its report, as a click's error does.
+    Click_ = std::make_unique<BackgroundClick>(
+        [work = std::move(work)](RunControl& control) -> std::optional<std::string> {
+          try {
+            return work(control);
+          } catch (const std::exception& error) {
+            return ErrorReportOf(error);
+          }
+        });
+    connect(Click_.get(), &BackgroundClick::Finished, this, &LongWork::Finish);
+  } catch (const std::exception& error) {
+    // No thread for the work (the system's limit on threads, or memory): it
+    // ends at once, not run or cancelled and waited for, and says why, so
+    // that whoever waits for it gets back what it lent.
+    Click_.reset();
+    LastCancelled_ = false;
+    auto finished = std::move(Finished_);
+    Finished_ = nullptr;
+    if (finished) finished(ErrorReportOf(error));
+    return true;
+  }
   Timer_.start();
   emit BusyChanged(true);
   return true;

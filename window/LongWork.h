@@ -40,7 +40,8 @@ class LongWork : public QObject {
   // Starts `work`, unless work is going on already; `finished` is called with
   // its report on the window's thread once it has ended and the progress
   // dialog has gone. `label` is the progress dialog's text ("Выполняю…").
-  // Returns whether it started.
+  // Returns whether it started. Work that cannot get a thread has ended
+  // when this returns, `finished` called with the reason.
   bool Start(const QString& label, ControlledWork work,
              std::function<void(std::optional<std::string> report)> finished);
 

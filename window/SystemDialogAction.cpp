@@ -88,7 +88,7 @@ std::optional<QString> SystemDialogAction::FitStepText(const LSystemExpansion& e
     angle = ReadReal(right.toStdString());
   } catch (const std::exception& error) {
     // An angle too large for a double, as "Вправо" would report it.
-    ShowFitFailure(Window_, ErrorReportText(error.what()));
+    ShowFitFailure(Window_, ErrorReportOf(error));
     return std::nullopt;
   }
   if (!angle.Valid()) {

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <array>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -154,19 +155,25 @@ void TForm1::resizeEvent(QResizeEvent*) {
 
 void TForm1::Press(Button button) {
   if (Busy()) return;
+  // A field showing an L-system has it run streamed; its text, if any, is
+  // not what it shows. The system is copied before anything is lent, so a
+  // copy that does not fit leaves every field as it was.
+  try {
+    if (const LSystemExpansion* system = Algo->System()) {
+      Form_.AlgoExpansion = *system;
+    } else {
+      Form_.AlgoExpansion.reset();
+    }
+  } catch (const std::bad_alloc& error) {
+    ShowErrorBox(this, ErrorReportOf(error));
+    return;
+  }
   // The form reads the fields' own bytes, moved to it and back, never
   // copied: a click costs nothing more with a hundred million commands.
   Ahead->Lend(Form_.Fields.Ahead);
   Right->Lend(Form_.Fields.Right);
   Loop->Lend(Form_.Fields.Loop);
   Algo->Lend(Form_.Fields.Algo);
-  // A field showing an L-system has it run streamed; its text, if any, is
-  // not what it shows.
-  if (const LSystemExpansion* system = Algo->System()) {
-    Form_.AlgoExpansion = *system;
-  } else {
-    Form_.AlgoExpansion.reset();
-  }
 
   Image1->Freeze();
   Work_.Start(

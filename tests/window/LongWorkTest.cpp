@@ -1,0 +1,110 @@
+// Long work when memory runs out: work that cannot be given its thread ends
+// at once and says why, and work that runs out on its thread reports it in
+// words. A binary of its own, as it replaces operator new.
+#include "LongWork.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QTest>
+#include <QWidget>
+
+#include "OffscreenApplication.h"
+
+namespace {
+
+// Whether the next allocation, on any thread, fails.
+std::atomic<bool> gFailNext{false};
+
+}  // namespace
+
+// GCC sees new's malloc and delete's free through the replacements and warns
+// of a mismatch that they make on purpose.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+  if (gFailNext.exchange(false)) throw std::bad_alloc();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace cherepakha {
+namespace {
+
+[[maybe_unused]] const bool kApplication = UseOffscreenApplication();
+
+// What a finished work told its caller.
+struct Ending {
+  bool Called = false;
+  std::optional<std::string> Report;
+};
+
+class LongWorkTest : public ::testing::Test {
+ protected:
+  // Starts `work` and notes its ending in Ended.
+  bool Start(ControlledWork work) {
+    return Work.Start(QStringLiteral("Работаю…"), std::move(work),
+                      [this](std::optional<std::string> report) {
+                        Ended = {true, std::move(report)};
+                      });
+  }
+
+  QWidget Window;
+  LongWork Work{Window};
+  Ending Ended;
+};
+
+TEST_F(LongWorkTest, WorkThatCannotBeStartedEndsAtOnceAndSaysWhy) {
+  bool ran = false;
+  int busyChanges = 0;
+  QObject::connect(&Work, &LongWork::BusyChanged, [&](bool) { ++busyChanges; });
+  // The first allocation is the work's own, before its thread exists.
+  gFailNext = true;
+  EXPECT_TRUE(Start([&](RunControl&) {
+    ran = true;
+    return std::optional<std::string>();
+  }));
+  gFailNext = false;
+  EXPECT_TRUE(Ended.Called) << "the caller would wait for good";
+  EXPECT_EQ(Ended.Report, "Out of memory.");
+  EXPECT_FALSE(Work.Busy());
+  EXPECT_EQ(busyChanges, 0);
+  EXPECT_FALSE(ran);
+
+  // The next work starts and ends as usual.
+  Ended = {};
+  ASSERT_TRUE(Start([&](RunControl&) {
+    ran = true;
+    return std::optional<std::string>();
+  }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ended.Called; }, 10000));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Ended.Report, std::nullopt);
+  EXPECT_EQ(busyChanges, 2);
+}
+
+TEST_F(LongWorkTest, WorkThatRunsOutOfMemoryReportsItInWords) {
+  const LongWork::Outcome outcome = Work.Wait(
+      QStringLiteral("Работаю…"),
+      [](RunControl&) -> std::optional<std::string> { throw std::bad_alloc(); });
+  EXPECT_TRUE(outcome.Started);
+  EXPECT_EQ(outcome.Report, "Out of memory.");
+  EXPECT_FALSE(Work.Busy());
+}
+
+}  // namespace
+}  // namespace cherepakha
