@@ -10,36 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FailingNew.h"
 #include "FieldModel.h"
-
-namespace {
-
-// The allocation to fail, counted from when it is set; 0 fails none.
-long gFailAt = 0;
-long gAllocations = 0;
-
-}  // namespace
-
-// GCC sees new's malloc and delete's free through the replacements and warns
-// of a mismatch that they make on purpose.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-// This binary's allocations are counted so that each can be made to fail.
-void* operator new(std::size_t size) {
-  if (gFailAt > 0 && ++gAllocations == gFailAt) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace cherepakha {
 namespace {
@@ -206,14 +178,13 @@ TEST_P(OutOfMemory, AtEveryAllocationTheEditCompletesOrChangesNothing) {
     FieldModel field;
     c.Setup(field);
     bool failed = false;
-    gAllocations = 0;
-    gFailAt = failAt;
+    FailAllocation(failAt);
     try {
       c.Edit(field);
     } catch (const std::bad_alloc&) {
       failed = true;
     }
-    gFailAt = 0;
+    FailAllocation(0);
     if (!failed) {
       EXPECT_EQ(Observe(field), completed) << "completed after " << failures << " failures";
       break;

@@ -3,8 +3,6 @@
 // words. A binary of its own, as it replaces operator new.
 #include "LongWork.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
@@ -13,34 +11,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "FailingNew.h"
 #include "OffscreenApplication.h"
-
-namespace {
-
-// Whether the next allocation, on any thread, fails.
-std::atomic<bool> gFailNext{false};
-
-}  // namespace
-
-// GCC sees new's malloc and delete's free through the replacements and warns
-// of a mismatch that they make on purpose.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  if (gFailNext.exchange(false)) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace cherepakha {
 namespace {
@@ -73,12 +45,12 @@ TEST_F(LongWorkTest, WorkThatCannotBeStartedEndsAtOnceAndSaysWhy) {
   int busyChanges = 0;
   QObject::connect(&Work, &LongWork::BusyChanged, [&](bool) { ++busyChanges; });
   // The first allocation is the work's own, before its thread exists.
-  gFailNext = true;
+  FailAllocation(1);
   EXPECT_TRUE(Start([&](RunControl&) {
     ran = true;
     return std::optional<std::string>();
   }));
-  gFailNext = false;
+  FailAllocation(0);
   EXPECT_TRUE(Ended.Called) << "the caller would wait for good";
   EXPECT_EQ(Ended.Report, "Out of memory.");
   EXPECT_FALSE(Work.Busy());
