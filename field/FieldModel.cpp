@@ -1,6 +1,8 @@
 #include "FieldModel.h"
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "LSystemWalk.h"
 
@@ -293,16 +295,28 @@ void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typin
   }
   // A system becomes text first, a step of its own, so that one undo takes
   // back the edit and the next one shows the system again; shown again
-  // when the edit fails.
-  MakeText();
+  // when the edit fails. The steps that could be redone are put aside
+  // until the edit has landed, so that one that fails leaves them too.
+  const size_t applied = Applied_;
+  std::vector<EditRecord> redo(std::make_move_iterator(Records_.begin() + Applied_),
+                               std::make_move_iterator(Records_.end()));
   try {
-    ReplaceText(start, end, bytes, typing);
+    MakeText();
+    try {
+      ReplaceText(start, end, bytes, typing);
+    } catch (...) {
+      EditRecord& made = Records_.back();
+      System_ = std::move(made.System);
+      Text_ = GapText();
+      Records_.pop_back();
+      Applied_ = Records_.size();
+      throw;
+    }
   } catch (...) {
-    EditRecord& made = Records_.back();
-    System_ = std::move(made.System);
-    Text_ = GapText();
-    Records_.pop_back();
-    Applied_ = Records_.size();
+    // Back within the room they had, so this allocates nothing.
+    Records_.resize(applied);
+    Records_.insert(Records_.end(), std::make_move_iterator(redo.begin()),
+                    std::make_move_iterator(redo.end()));
     throw;
   }
 }

@@ -64,8 +64,8 @@ using FieldProgress = std::function<bool(uint64_t done, uint64_t total)>;
 //
 // Edits throw std::bad_alloc when the text cannot grow; the text, cursor,
 // selection and history are then as they were (a system turned into text
-// for the edit is shown again, though what could be redone is forgotten). While the bytes are lent
-// (Lend) the field is read-only: edits and moves are ignored.
+// for the edit is shown again). While the bytes are lent (Lend) the field
+// is read-only: edits and moves are ignored.
 class FieldModel {
  public:
   // The text's reads.

@@ -143,6 +143,19 @@ const OutOfMemoryCase kCases[] = {
        f.MoveTo(300, Selecting::Yes);
      },
      [](FieldModel& f) { f.Type("F"); }},
+    // Undone back to the system, so that the edit and the system's making
+    // into text can be redone; a paste that fails keeps them so. It is
+    // larger than the room the text is made with, so it allocates after
+    // the system has become text.
+    {"PastingIntoASystemWithStepsToRedo",
+     [](FieldModel& f) {
+       FullText(f);
+       f.SetSystem(kDragon6);
+       f.Type("F");
+       f.Undo();
+       f.Undo();
+     },
+     [](FieldModel& f) { f.Paste(std::string(size_t{2} << 20, 'X')); }},
     {"UndoOfASystemReplaced",
      [](FieldModel& f) {
        FullText(f);
