@@ -25,12 +25,19 @@ void CommandField::inputMethodEvent(QInputMethodEvent* event) {
   }
   const bool replaces = event->replacementLength() > 0;
   if (!event->commitString().isEmpty() || replaces) {
+    const size_t cursor = Model_.Cursor();
+    const size_t anchor = Model_.Anchor();
     if (replaces) {
-      const size_t start = StepUtf16(Model_, Model_.Cursor(), event->replacementStart());
+      const size_t start = StepUtf16(Model_, cursor, event->replacementStart());
       Model_.Select(start, StepUtf16(Model_, start, event->replacementLength()));
     }
     const QByteArray utf8 = event->commitString().toUtf8();
-    RunEdit([&] { Model_.Type({utf8.constData(), static_cast<size_t>(utf8.size())}); });
+    // The replaced range was selected only to be typed over; a commit that
+    // is refused leaves the selection the person made.
+    if (!RunEdit([&] { Model_.Type({utf8.constData(), static_cast<size_t>(utf8.size())}); })) {
+      Model_.Select(anchor, cursor);
+      Update();
+    }
   }
   Preedit_ = event->preeditString();
   PreeditCursor_ = static_cast<int>(Preedit_.size());

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 
@@ -134,6 +135,15 @@ TEST_F(SystemInItsWindow, EditsOfASystemTooLongForTextAreRefused) {
     EXPECT_EQ(Widget.Model().Anchor(), 1000u) << row.Name;
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "clipboard") << row.Name;
   }
+  // An input method's commit that replaces the character before the cursor
+  // (a dead key) selects it first; refused, the selection is as it was.
+  QInputMethodEvent replace;
+  replace.setCommitString(QStringLiteral("é"), -1, 1);
+  const SeenBox replaced = CloseErrorBoxDuring([&] { QApplication::sendEvent(&Widget, &replace); });
+  EXPECT_TRUE(replaced.Shown);
+  EXPECT_NE(Widget.System(), nullptr);
+  EXPECT_EQ(Widget.Model().Cursor(), 990u);
+  EXPECT_EQ(Widget.Model().Anchor(), 1000u);
   // Home and End stay edits of nothing: no box.
   const SeenBox none = CloseErrorBoxDuring([&] { QTest::keyClick(&Widget, Qt::Key_End); });
   EXPECT_FALSE(none.Shown);
