@@ -81,13 +81,16 @@ size_t FieldModel::CharStart(size_t pos) const {
   return pos;
 }
 
+// A walk cut short ends on a character's boundary, as the walk itself stops
+// only next to ASCII bytes: kMaxWordWalk bytes into a word of "€" (three
+// bytes each) is inside a character.
 size_t FieldModel::WordWalkStart(size_t pos) const {
-  return System_ ? pos - std::min(pos, kMaxWordWalk) : 0;
+  return System_ ? CharEnd(*this, pos - std::min(pos, kMaxWordWalk)) : 0;
 }
 
 size_t FieldModel::WordWalkEnd(size_t pos) const {
   const size_t size = Size();
-  return System_ && size - pos > kMaxWordWalk ? pos + kMaxWordWalk : size;
+  return System_ && size - pos > kMaxWordWalk ? CharStart(pos + kMaxWordWalk) : size;
 }
 
 size_t FieldModel::NextWord(size_t pos) const {

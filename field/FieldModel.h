@@ -118,8 +118,9 @@ class FieldModel {
   // Character and word boundaries next to `pos`; words end where the
   // platform's line edit ends them (at spaces and at punctuation such as
   // "+", "-", "[" and "]"). The word moves walk the word they cross; on a
-  // system they walk at most kMaxWordWalk bytes and end there, as a system
-  // such as F=FF has no boundary for billions of bytes.
+  // system they walk at most kMaxWordWalk bytes and stop at the last
+  // character boundary within them, as a system such as F=FF has no word
+  // boundary for billions of bytes.
   size_t NextChar(size_t pos) const;
   size_t PreviousChar(size_t pos) const;
   // The boundary at or before any byte offset `pos` <= Size().

@@ -314,6 +314,60 @@ TEST(FieldSystem, WordMovesOnAWordOfBillionsOfBytesAreBounded) {
   EXPECT_EQ(field.Size(), size);
 }
 
+// Whether `pos` lies on a character boundary of `text`, found by decoding it
+// from its start.
+bool IsBoundary(const std::string& text, size_t pos) {
+  size_t at = 0;
+  while (at < pos) {
+    at += DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at)
+              .Length;
+  }
+  return at == pos;
+}
+
+// Where a word move stops because it has walked far enough, it stops on a
+// character's boundary, as everywhere else: on a word of characters of two,
+// three or four bytes, kMaxWordWalk bytes from the start may fall inside
+// one.
+TEST(FieldSystem, WordMovesCutShortStopOnABoundary) {
+  const LSystemExpansion rows[] = {
+      {{"Y", {{'Y', "YжY"}}}, 16},
+      {{"Y", {{'Y', "Y€Y"}}}, 16},
+      {{"Y", {{'Y', "Y\xF0\x9D\x84\x9EY"}}}, 15},
+  };
+  const size_t walk = FieldModel::kMaxWordWalk;
+  int cutInside = 0;
+  for (const LSystemExpansion& system : rows) {
+    const std::string built = Expand(system.System, system.Iterations);
+    SCOPED_TRACE(system.System.Rules[0].Replacement + ", " + std::to_string(built.size()) +
+                 " bytes");
+    ASSERT_GT(built.size(), 2 * walk);
+    FieldModel field;
+    field.SetSystem(system);
+    const size_t middle = field.CharStart(built.size() / 2);
+    const size_t size = built.size();
+    for (const size_t limit : {walk, middle + walk, middle - walk, size - walk}) {
+      if (!IsBoundary(built, limit)) ++cutInside;
+    }
+    for (const size_t from : {size_t{0}, middle}) {
+      const size_t next = field.NextWord(from);
+      EXPECT_TRUE(IsBoundary(built, next)) << "after " << from << ": " << next;
+      EXPECT_GT(next, from);
+      EXPECT_LE(next - from, walk);
+    }
+    for (const size_t from : {middle, size}) {
+      const size_t previous = field.PreviousWord(from);
+      EXPECT_TRUE(IsBoundary(built, previous)) << "before " << from << ": " << previous;
+      EXPECT_LT(previous, from);
+      EXPECT_LE(from - previous, walk);
+    }
+    field.SelectWordAt(middle);
+    EXPECT_TRUE(IsBoundary(built, field.Anchor())) << field.Anchor();
+    EXPECT_TRUE(IsBoundary(built, field.Cursor())) << field.Cursor();
+  }
+  EXPECT_GT(cutInside, 0) << "no walk here is cut inside a character";
+}
+
 // A click borrows an empty text and the field, read-only meanwhile, still
 // shows the system; nothing of the expansion is copied.
 TEST(FieldSystem, LendsAnEmptyTextWhileShowingTheSystem) {
