@@ -16,9 +16,13 @@ BackgroundClick::BackgroundClick(ControlledWork work, QObject* parent)
         QMetaObject::invokeMethod(this, &BackgroundClick::Finished, Qt::QueuedConnection);
       }) {}
 
+void BackgroundClick::Join() {
+  if (Worker_.joinable()) Worker_.join();
+}
+
 BackgroundClick::~BackgroundClick() {
   Control_.Cancel();
-  Worker_.join();
+  Join();
 }
 
 }  // namespace cherepakha

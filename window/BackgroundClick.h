@@ -33,6 +33,10 @@ class BackgroundClick : public QObject {
   ~BackgroundClick() override;
 
   RunControl& Control() { return Control_; }
+  // Waits on the calling thread until the work has ended (soon, once
+  // cancelled). Finished still comes afterwards, unless the object goes
+  // first.
+  void Join();
 
   // The error report of the work; meaningful once Finished has been emitted.
   const std::optional<std::string>& Report() const { return Report_; }

@@ -74,6 +74,15 @@ LongWork::Outcome LongWork::Wait(const QString& label, ControlledWork work) {
   // Input to the window goes on arriving; what may not run meanwhile is
   // refused through BusyChanged, as during a click.
   if (!ended) loop.exec();
+  if (!ended) {
+    // The loop was left with the work still going: the application quits,
+    // which ends every event loop. The work may hold references into the
+    // caller's frame, so it is stopped and waited for here, and ends
+    // cancelled.
+    Click_->Control().Cancel();
+    Click_->Join();
+    Finish();
+  }
   return outcome;
 }
 

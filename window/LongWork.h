@@ -53,6 +53,8 @@ class LongWork : public QObject {
   };
   // Starts `work` and waits until it has ended, the window's events handled
   // meanwhile (a local event loop), for callers that want the answer in place.
+  // When the application quits meanwhile, the work is cancelled and waited
+  // for: it never outlives the call.
   Outcome Wait(const QString& label, ControlledWork work);
 
  signals:

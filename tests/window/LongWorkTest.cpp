@@ -1,14 +1,20 @@
 // Long work when memory runs out: work that cannot be given its thread ends
 // at once and says why, and work that runs out on its thread reports it in
-// words. A binary of its own, as it replaces operator new.
+// words; and work waited for when the application quits. A binary of its
+// own, as it replaces operator new.
 #include "LongWork.h"
 
+#include <atomic>
+#include <chrono>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "FailingNew.h"
@@ -75,6 +81,39 @@ TEST_F(LongWorkTest, WorkThatRunsOutOfMemoryReportsItInWords) {
       [](RunControl&) -> std::optional<std::string> { throw std::bad_alloc(); });
   EXPECT_TRUE(outcome.Started);
   EXPECT_EQ(outcome.Report, "Out of memory.");
+  EXPECT_FALSE(Work.Busy());
+}
+
+// The application quitting (the window closed before the progress dialog
+// shows) ends every event loop, Wait's too. Wait's callers hand the work
+// references to their own locals, so it returns only once the work has
+// ended: stopped, and told as cancelled.
+TEST_F(LongWorkTest, WaitLeftByTheApplicationQuittingStopsTheWorkFirst) {
+  std::atomic<bool> working{false};
+  std::atomic<bool> ended{false};
+  bool endedBeforeReturn = false;
+  LongWork::Outcome outcome;
+  // Quits once the work is under way.
+  QTimer quit;
+  QObject::connect(&quit, &QTimer::timeout, [&] {
+    if (working) QCoreApplication::exit(0);
+  });
+  quit.start(1);
+  QTimer::singleShot(0, [&] {
+    outcome = Work.Wait(QStringLiteral("Работаю…"), [&](RunControl& control) {
+      working = true;
+      while (control.Continue(0, 1)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ended = true;
+      return std::optional<std::string>();
+    });
+    endedBeforeReturn = ended;
+  });
+  // As the program's own loop runs; it ends once the application quits.
+  QCoreApplication::exec();
+  EXPECT_TRUE(working);
+  EXPECT_TRUE(endedBeforeReturn) << "Wait returned while the work went on";
+  EXPECT_TRUE(outcome.Started);
+  EXPECT_TRUE(outcome.Cancelled);
   EXPECT_FALSE(Work.Busy());
 }
 
