@@ -1,6 +1,8 @@
 #include "LongWork.h"
 
 #include <exception>
+#include <new>
+#include <string>
 #include <utility>
 
 #include <QApplication>
@@ -17,6 +19,17 @@ namespace {
 // Work that takes longer than this gets a progress dialog.
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressTickMs = 50;
+
+// The report of `error`. Its words need memory too; when that is what runs
+// out, the report says so in words that need none, rather than throw out of
+// the work's thread.
+std::string ReportOf(const std::exception& error) {
+  try {
+    return ErrorReportOf(error);
+  } catch (const std::bad_alloc& lack) {
+    return ErrorReportOf(lack);
+  }
+}
 
 }  // namespace
 
@@ -40,7 +53,7 @@ bool LongWork::Start(const QString& label, ControlledWork work,
           try {
             return work(control);
           } catch (const std::exception& error) {
-            return ErrorReportOf(error);
+            return ReportOf(error);
           }
         });
     connect(Click_.get(), &BackgroundClick::Finished, this, &LongWork::Finish);
@@ -52,7 +65,7 @@ bool LongWork::Start(const QString& label, ControlledWork work,
     LastCancelled_ = false;
     auto finished = std::move(Finished_);
     Finished_ = nullptr;
-    if (finished) finished(ErrorReportOf(error));
+    if (finished) finished(ReportOf(error));
     return true;
   }
   Timer_.start();

@@ -1,6 +1,7 @@
 // Long work when memory runs out: work that cannot be given its thread ends
-// at once and says why, and work that runs out on its thread reports it in
-// words; and work waited for when the application quits. A binary of its
+// at once and says why, and work that runs out on its thread, even for its
+// report, reports it in words; and work waited for when the application
+// quits. A binary of its
 // own, as it replaces operator new.
 #include "LongWork.h"
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -79,6 +81,22 @@ TEST_F(LongWorkTest, WorkThatRunsOutOfMemoryReportsItInWords) {
   const LongWork::Outcome outcome = Work.Wait(
       QStringLiteral("Работаю…"),
       [](RunControl&) -> std::optional<std::string> { throw std::bad_alloc(); });
+  EXPECT_TRUE(outcome.Started);
+  EXPECT_EQ(outcome.Report, "Out of memory.");
+  EXPECT_FALSE(Work.Busy());
+}
+
+// Work that fails when memory is short, so short that its report's words do
+// not fit either, still ends, and says what ran out.
+TEST_F(LongWorkTest, WorkWhoseErrorReportDoesNotFitReportsOutOfMemory) {
+  const LongWork::Outcome outcome = Work.Wait(
+      QStringLiteral("Работаю…"), [](RunControl&) -> std::optional<std::string> {
+        const std::runtime_error error("Не удалось записать файл");
+        // The next allocation is the report's copy of the message.
+        FailAllocation(1);
+        throw error;
+      });
+  FailAllocation(0);
   EXPECT_TRUE(outcome.Started);
   EXPECT_EQ(outcome.Report, "Out of memory.");
   EXPECT_FALSE(Work.Busy());
