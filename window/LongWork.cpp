@@ -21,8 +21,8 @@ constexpr int kProgressDelayMs = 500;
 constexpr int kProgressTickMs = 50;
 
 // The report of `error`. Its words need memory too; when that is what runs
-// out, the report says so in words that need none, rather than throw out of
-// the work's thread.
+// out, the report says so in words that need none ("Out of memory." fits in
+// the string itself), rather than throw out of the work's thread.
 std::string ReportOf(const std::exception& error) {
   try {
     return ErrorReportOf(error);
