@@ -132,9 +132,11 @@ bool CommandField::ShowWork(uint64_t done, uint64_t total) {
   }
   // A modal dialog's setValue lets the window's events in, the cancel
   // button's too; its cancel slot, unlike the button, emits nothing.
+  // An edit let in that way (a screen reader's, say: the model ignores it)
+  // ends the dialog on its way out, so it is looked for again.
   if (Work_) {
     Work_->setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
-    if (Work_->wasCanceled()) WorkStopped_ = true;
+    if (Work_ && Work_->wasCanceled()) WorkStopped_ = true;
   }
   return !WorkStopped_;
 }

@@ -1,5 +1,7 @@
 #include "SelectionMimeData.h"
 
+#include <new>
+
 namespace cherepakha {
 
 namespace {
@@ -20,7 +22,13 @@ void SelectionMimeData::Keep() {
   // A stretch of a system too long to copy is never offered; should one be
   // selected since, nothing is kept.
   const bool keeps = !Owner_.isNull() && Model_->SelectionCopyable();
-  Kept_ = keeps ? Model_->SelectedBytes() : std::string();
+  try {
+    Kept_ = keeps ? Model_->SelectedBytes() : std::string();
+  } catch (const std::bad_alloc&) {
+    // No room for the copy: the selection is given up, not the edit or the
+    // click that is about to change it.
+    Kept_ = std::string();
+  }
   Owner_ = nullptr;
 }
 

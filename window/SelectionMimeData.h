@@ -32,7 +32,8 @@ class SelectionMimeData : public QMimeData {
 
   // Whether this still reads the live selection of `owner`'s model.
   bool Follows(const QObject* owner) const { return !Kept_ && Owner_ == owner; }
-  // Copies the field's selection now and no longer follows the field.
+  // Copies the field's selection now and no longer follows the field; keeps
+  // nothing when the copy does not fit in memory.
   void Keep();
 
  protected:

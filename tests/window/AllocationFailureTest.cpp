@@ -1,8 +1,9 @@
-// Long work when memory runs out: work that cannot be given its thread ends
-// at once and says why, and work that runs out on its thread, even for its
-// report, reports it in words; and work waited for when the application
-// quits. A binary of its
-// own, as it replaces operator new.
+// The window's pieces when an allocation fails. Long work: work that cannot
+// be given its thread ends at once and says why, and work that runs out on
+// its thread, even for its report, reports it in words; and work waited for
+// when the application quits. The command field's kept X11 selection: a
+// copy that does not fit keeps nothing. A binary of its own, as it replaces
+// operator new.
 #include "LongWork.h"
 
 #include <atomic>
@@ -20,7 +21,9 @@
 #include <QWidget>
 
 #include "FailingNew.h"
+#include "FieldModel.h"
 #include "OffscreenApplication.h"
+#include "SelectionMimeData.h"
 
 namespace cherepakha {
 namespace {
@@ -133,6 +136,24 @@ TEST_F(LongWorkTest, WaitLeftByTheApplicationQuittingStopsTheWorkFirst) {
   EXPECT_TRUE(outcome.Started);
   EXPECT_TRUE(outcome.Cancelled);
   EXPECT_FALSE(Work.Busy());
+}
+
+TEST(KeptSelection, ACopyThatDoesNotFitKeepsNothingAndThrowsNothing) {
+  FieldModel model;
+  model.ReplaceAll(std::string(100, 'F'));
+  model.SelectAll();
+  const QObject owner;
+  SelectionMimeData fits(&owner, &model);
+  fits.Keep();
+  EXPECT_EQ(fits.text(), QString(100, QLatin1Char('F')));
+
+  SelectionMimeData failing(&owner, &model);
+  // The copy of the hundred selected bytes is the first allocation.
+  FailAllocation(1);
+  EXPECT_NO_THROW(failing.Keep());
+  FailAllocation(0);
+  EXPECT_FALSE(failing.Follows(&owner));
+  EXPECT_EQ(failing.text(), QString());
 }
 
 }  // namespace
