@@ -15,12 +15,6 @@
 #include "WholeFile.h"
 
 namespace cherepakha {
-namespace {
-
-// The bytes of a source written out at a time.
-constexpr std::size_t kSavePiece = std::size_t{1} << 16;
-
-}  // namespace
 
 std::string ShownPath(const std::string& path) {
   return path == "-" ? std::string("standard input") : QuoteArgument(path);

@@ -96,9 +96,16 @@ std::string ErrorReportText(const std::string& message) {
   return message + ".";
 }
 
-std::string ErrorReportOf(const std::exception& error) {
-  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "Out of memory.";
-  return ErrorReportText(error.what());
+std::string ErrorReportOf(const std::exception& error) noexcept {
+  // "Out of memory." fits in the string itself, so the report of running
+  // out, or of an error whose own words no longer fit, needs no memory.
+  if (dynamic_cast<const std::bad_alloc*>(&error) == nullptr) {
+    try {
+      return ErrorReportText(error.what());
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return "Out of memory.";
 }
 
 }  // namespace cherepakha

@@ -99,6 +99,7 @@ std::string ErrorReportText(const std::string& message);
 // The text of the error report for an error that escaped a handler: its
 // message, or "Out of memory." when memory ran out, since the library's
 // own words for that ("std::bad_alloc") name a type, not what happened.
-std::string ErrorReportOf(const std::exception& error);
+// Never throws: when the message itself does not fit, memory ran out.
+std::string ErrorReportOf(const std::exception& error) noexcept;
 
 }  // namespace cherepakha

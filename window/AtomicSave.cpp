@@ -7,9 +7,6 @@
 namespace cherepakha {
 namespace {
 
-// The piece of a source's text written at a time.
-constexpr std::size_t kSavePiece = 64 * 1024;
-
 // Writes all of `bytes` to `file`; the reason when a write fails.
 std::optional<QString> WriteAll(QSaveFile& file, std::string_view bytes) {
   // Every write checked here: when a disk fills up, the first write comes

@@ -4,10 +4,6 @@
 
 namespace cherepakha {
 
-BackgroundClick::BackgroundClick(Form& form, Button button, QObject* parent)
-    : BackgroundClick([&form, button](RunControl& control) { return form.Press(button, &control); },
-                      parent) {}
-
 BackgroundClick::BackgroundClick(ControlledWork work, QObject* parent)
     : QObject(parent), Worker_([this, work = std::move(work)] {
         Report_ = work(Control_);

@@ -10,7 +10,6 @@
 
 #include <QObject>
 
-#include "Form.h"
 #include "RunControl.h"
 
 namespace cherepakha {
@@ -28,7 +27,6 @@ class BackgroundClick : public QObject {
   Q_OBJECT
 
  public:
-  BackgroundClick(Form& form, Button button, QObject* parent = nullptr);
   explicit BackgroundClick(ControlledWork work, QObject* parent = nullptr);
   ~BackgroundClick() override;
 

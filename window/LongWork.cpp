@@ -1,7 +1,6 @@
 #include "LongWork.h"
 
 #include <exception>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include <QProgressDialog>
 #include <QWidget>
 
+#include "Form.h"
 #include "ProgressDialog.h"
 
 namespace cherepakha {
@@ -19,17 +19,6 @@ namespace {
 // Work that takes longer than this gets a progress dialog.
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressTickMs = 50;
-
-// The report of `error`. Its words need memory too; when that is what runs
-// out, the report says so in words that need none ("Out of memory." fits in
-// the string itself), rather than throw out of the work's thread.
-std::string ReportOf(const std::exception& error) {
-  try {
-    return ErrorReportOf(error);
-  } catch (const std::bad_alloc& lack) {
-    return ErrorReportOf(lack);
-  }
-}
 
 }  // namespace
 
@@ -53,7 +42,7 @@ bool LongWork::Start(const QString& label, ControlledWork work,
           try {
             return work(control);
           } catch (const std::exception& error) {
-            return ReportOf(error);
+            return ErrorReportOf(error);
           }
         });
     connect(Click_.get(), &BackgroundClick::Finished, this, &LongWork::Finish);
@@ -65,7 +54,7 @@ bool LongWork::Start(const QString& label, ControlledWork work,
     LastCancelled_ = false;
     auto finished = std::move(Finished_);
     Finished_ = nullptr;
-    if (finished) finished(ReportOf(error));
+    if (finished) finished(ErrorReportOf(error));
     return true;
   }
   Timer_.start();
