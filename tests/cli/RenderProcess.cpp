@@ -97,6 +97,14 @@ RunResult RunRender(const TempDir& dir, const std::vector<std::string>& args,
     return result;
   }
 
+  // A process that has already ended stays a zombie until waited for, so
+  // these signals reach it harmlessly.
+  if (options.StopFor.count() > 0) {
+    std::this_thread::sleep_for(options.StopAfter);
+    kill(pid, SIGSTOP);
+    std::this_thread::sleep_for(options.StopFor);
+    kill(pid, SIGCONT);
+  }
   if (options.Signal != 0) {
     std::this_thread::sleep_for(options.SignalAfter);
     kill(pid, options.Signal);

@@ -26,6 +26,10 @@ struct RunOptions {
   // A signal sent after a delay, as a person or a supervisor stops a run.
   int Signal = 0;
   std::chrono::milliseconds SignalAfter{0};
+  // A stop (SIGSTOP) after a delay and a continue (SIGCONT) some time later,
+  // so that the run lasts longer by the clock however fast the machine is.
+  std::chrono::milliseconds StopAfter{0};
+  std::chrono::milliseconds StopFor{0};
   // Standard error on a terminal (a pseudo-terminal the test reads) rather
   // than a file.
   bool TerminalErr = false;
@@ -41,6 +45,11 @@ struct RunOptions {
   RunOptions& Interrupt(int signal, std::chrono::milliseconds after) {
     Signal = signal;
     SignalAfter = after;
+    return *this;
+  }
+  RunOptions& Stopped(std::chrono::milliseconds after, std::chrono::milliseconds duration) {
+    StopAfter = after;
+    StopFor = duration;
     return *this;
   }
   RunOptions& OnTerminal() {

@@ -198,14 +198,13 @@ TEST(RenderStream, ProgressLineShowsOnATerminalOnlyAndIsGoneAtTheEnd) {
   const std::vector<std::string> args =
       Joined(kDriftFields, Joined(SystemArgs({kDrift, 25}), {"run"}));
   const TempDir dir;
-  const auto started = std::chrono::steady_clock::now();
   const RunResult plain = RunRender(dir, args);
-  const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(plain.Status, 0);
   EXPECT_EQ(plain.Err, "") << "nothing changes without a terminal";
-  if (took < 1500ms) GTEST_SKIP() << "this machine runs it in under a second and a half";
 
-  const RunResult shown = RunRender(dir, args, RunOptions().OnTerminal());
+  // Stopped early for longer than the quiet second, so the line shows on a
+  // machine of any speed: the clock goes on while the process waits.
+  const RunResult shown = RunRender(dir, args, RunOptions().Stopped(200ms, 1300ms).OnTerminal());
   EXPECT_EQ(shown.Status, 0);
   EXPECT_EQ(shown.Out, plain.Out);
   EXPECT_GE(ProgressLines(shown.Err), 1) << shown.Err;

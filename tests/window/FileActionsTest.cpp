@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "TestFiles.h"
 #include "TestImage.h"
 #include "Unit1.h"
+#include "Unprivileged.h"
 
 namespace cherepakha {
 namespace {
@@ -379,7 +381,8 @@ struct FailureCase {
   const char* Frame;  // the text before the path
   FailureSetUp SetUp;
   int Reason;            // the errno whose text ends the box, 0 for Qt's own text
-  bool NeedsPermission;  // the row relies on file permissions, which root passes
+  bool NeedsPermission;  // the row relies on file permissions, which root passes:
+                         // run as an ordinary user
 };
 
 std::string LockedFolder(const TempDir& dir) {
@@ -446,7 +449,8 @@ class FileFailure : public Files, public testing::WithParamInterface<FailureCase
 
 TEST_P(FileFailure, IsShownInTheErrorBoxAndChangesNothing) {
   const FailureCase& c = GetParam();
-  if (c.NeedsPermission && geteuid() == 0) GTEST_SKIP() << "root may read and write anything";
+  std::optional<Unprivileged> unprivileged;
+  if (c.NeedsPermission) unprivileged.emplace(Dir.Path());
   DrawSession();
   Type(Form1.Algo, "F+F");
   const std::string path = c.SetUp(Dir);
