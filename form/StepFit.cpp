@@ -12,20 +12,18 @@
 #include "FieldRead.h"
 #include "HeadingTable.h"
 #include "LSystemWalk.h"
+#include "PositionPixel.h"
 #include "Surface.h"
 #include "Turtle.h"
 
 namespace cherepakha {
 namespace {
 
-constexpr Extended kOrigin = kSurfaceSize / 2;
-
 // Whether a position's pixel, as the turtle computes it, is on the surface.
 bool OnSurface(double x, double y) {
-  int64_t row = 0;
-  int64_t column = 0;
-  if (!TryRoundToInt64(kOrigin - y, row) || !TryRoundToInt64(kOrigin + x, column)) return false;
-  return row >= 0 && row < kSurfaceSize && column >= 0 && column < kSurfaceSize;
+  PixelPoint pixel;
+  if (!TryPixelOf(x, y, pixel)) return false;
+  return pixel.Y >= 0 && pixel.Y < kSurfaceSize && pixel.X >= 0 && pixel.X < kSurfaceSize;
 }
 
 // Counts the commands walked over all passes and asks the control whether to
@@ -257,16 +255,17 @@ StepFit FitStep(const TTurtleState& start, double angle, const LSystemExpansion&
   const Extent& extent = measure.Result();
   if (extent.Fails) return fit;
 
-  // Where a pixel stays on the surface: 200 + X and 200 - Y from -0.5 to
-  // 399.5, the ties at the very ends left to the exact passes.
+  // Where a pixel stays on the surface: kPixelOrigin + X and kPixelOrigin - Y
+  // from kSurfaceLow to kSurfaceHigh, the ties at the very ends left to the
+  // exact passes.
   Extended limit = INFINITY;
   const auto bound = [&limit](Extended room, Extended unit) {
     if (unit > 0) limit = std::min(limit, room / unit);
   };
-  bound(Extended(399.5) - kOrigin - start.X, extent.MaxX);
-  bound(kOrigin + start.X + Extended(0.5), -extent.MinX);
-  bound(kOrigin + Extended(0.5) - start.Y, extent.MaxY);
-  bound(Extended(399.5) - kOrigin + start.Y, -extent.MinY);
+  bound(kSurfaceHigh - kPixelOrigin - start.X, extent.MaxX);
+  bound(kPixelOrigin + start.X - kSurfaceLow, -extent.MinX);
+  bound(kPixelOrigin - kSurfaceLow - start.Y, extent.MaxY);
+  bound(kSurfaceHigh - kPixelOrigin + start.Y, -extent.MinY);
   if (!(limit >= kSmallestStep)) {
     // Even the smallest move to one side leaves the surface.
     progress.Finish();
