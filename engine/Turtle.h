@@ -1,7 +1,9 @@
 #pragma once
 
 // The turtle: its state, the saved states, the surface it draws on and the
-// status line, and the moves and turns every click ends in.
+// status line, and the moves and turns every click and every command ends
+// in. Which byte of a command string is which move is decided elsewhere, in
+// CommandDecode.h.
 
 #include <algorithm>
 #include <array>
@@ -74,12 +76,13 @@ class Turtle {
   // at every turn and every move after it.
   enum class Checks : uint8_t { Every, None, NoneExactTurns };
 
-  // The four moves, as a command string runs them, on a working copy of what
-  // they change: the state, the status line, the surface's current point and
-  // the number of saved states. A loop over millions of commands keeps the
-  // copy in registers, where the turtle's own fields would go back to memory
-  // at every line drawn out of line and every pixel written, and would be
-  // read back right after being stored, which stalls the processor.
+  // The four moves, as a command string runs them (CommandRun.cpp, through
+  // DecodeCommands), on a working copy of what they change: the state, the
+  // status line, the surface's current point and the number of saved
+  // states. A loop over millions of commands keeps the copy in registers,
+  // where the turtle's own fields would go back to memory at every line
+  // drawn out of line and every pixel written, and would be read back right
+  // after being stored, which stalls the processor.
   //
   // Each move behaves as the turtle's method of the same name, except that
   // where the method throws, the move records the error and returns false;

@@ -6,8 +6,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "CommandDecode.h"
 #include "Extended.h"
 #include "FieldRead.h"
 #include "HeadingTable.h"
@@ -72,38 +74,57 @@ PassEnd Pass(const LSystemExpansion& expansion, Progress* progress, Take&& take)
   return PassEnd::Walked;
 }
 
-// Runs `commands` as the turtle would on `now`, saving into `saved`, with
-// `forward(now)` for each "F"; false at the first error, or when `forward`
-// returns false.
+// The moves of a pass, for DecodeCommands: turns, saves and restores made on
+// `now` as the turtle makes them, saving into `saved`, and `forward(now,
+// step)` for each "F". A move returns false at an error, or when `forward`
+// does, which ends the pass.
 template <typename State, typename Forward>
-bool Interpret(std::string_view commands, double angle, State& now, std::vector<State>& saved,
-               Forward&& forward) {
-  const double left = -angle;
-  for (const char command : commands) {
-    switch (command) {
-      case 'F':
-        if (!forward(now)) return false;
-        break;
-      case '+':
-        if (!TryStoreDouble(Extended(now.D) - angle, now.D)) return false;
-        break;
-      case '-':
-        if (!TryStoreDouble(Extended(now.D) - left, now.D)) return false;
-        break;
-      case '[':
-        if (saved.size() == kMaxSavedStates) return false;
-        saved.push_back(now);
-        break;
-      case ']':
-        if (!saved.empty()) {
-          now = saved.back();
-          saved.pop_back();
-        }
-        break;
-      default: break;
-    }
+class PassMoves {
+ public:
+  PassMoves(State& now, std::vector<State>& saved, Forward& forward)
+      : Now_(now), Saved_(saved), Forward_(forward) {}
+
+  bool GoAhead(double step) { return GoOn(Forward_(Now_, step)); }
+  bool TurnRight(double angle) {
+    return GoOn(TryStoreDouble(Extended(Now_.D) - angle, Now_.D));
   }
-  return true;
+  bool Save() {
+    if (Saved_.size() == kMaxSavedStates) return GoOn(false);
+    Saved_.push_back(Now_);
+    return true;
+  }
+  bool Restore() {
+    if (!Saved_.empty()) {
+      Now_ = Saved_.back();
+      Saved_.pop_back();
+    }
+    return true;
+  }
+
+  // Whether a move ended the pass.
+  bool Stopped() const { return Stopped_; }
+
+ private:
+  bool GoOn(bool goOn) {
+    Stopped_ = !goOn;
+    return goOn;
+  }
+
+  State& Now_;
+  std::vector<State>& Saved_;
+  Forward& Forward_;
+  bool Stopped_ = false;
+};
+
+// Runs `commands` with `step` and `angle` as the turtle would on `now`,
+// saving into `saved`, with `forward(now, step)` for each "F"; false at the
+// first error, or when `forward` returns false.
+template <typename State, typename Forward>
+bool Walk(std::string_view commands, double step, double angle, State& now,
+          std::vector<State>& saved, Forward&& forward) {
+  PassMoves<State, std::remove_reference_t<Forward>> moves(now, saved, forward);
+  DecodeCommands(commands, step, angle, -angle, moves);
+  return !moves.Stopped();
 }
 
 // The first pass: headings do not depend on the step, so it follows them
@@ -119,7 +140,8 @@ class ExtentWalk {
   ExtentWalk(double heading, double angle) : Angle_(angle) { Now_.D = heading; }
 
   bool Take(std::string_view commands) {
-    const bool goOn = Interpret(commands, Angle_, Now_, Saved_, [this](Unit& now) {
+    // The unit moves, whatever the step passed for them.
+    const bool goOn = Walk(commands, 1, Angle_, Now_, Saved_, [this](Unit& now, double) {
       const Direction& direction = Headings_.Of(now.D);
       now.X += direction.Cos;
       now.Y += direction.Sin;
@@ -156,10 +178,10 @@ class ExactWalk {
 
   // False at the first position off the surface or error.
   bool Take(std::string_view commands) {
-    return Interpret(commands, Angle_, Now_, Saved_, [this](TTurtleState& now) {
+    return Walk(commands, Step_, Angle_, Now_, Saved_, [this](TTurtleState& now, double step) {
       const Direction& direction = Headings_.Of(now.D);
-      return TryStoreDouble(now.X + direction.Cos * Step_, now.X) &&
-             TryStoreDouble(now.Y + direction.Sin * Step_, now.Y) && OnSurface(now.X, now.Y);
+      return TryStoreDouble(now.X + direction.Cos * step, now.X) &&
+             TryStoreDouble(now.Y + direction.Sin * step, now.Y) && OnSurface(now.X, now.Y);
     });
   }
 
