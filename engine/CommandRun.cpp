@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CommandDecode.h"
+
 namespace cherepakha {
 namespace {
 
@@ -14,20 +16,7 @@ void RunStretch(Turtle& turtle, std::string_view commands, double step, double a
   // Captured by value, so that the loop does not read them through a pointer.
   const double left = -angle;
   turtle.Stretch(commands.size(), step, angle, [commands, step, angle, left](auto& moves) {
-    for (const char command : commands) {
-      bool goOn = true;
-      switch (command) {
-        case 'F': goOn = moves.GoAhead(step); break;
-        case '+': goOn = moves.TurnRight(angle); break;
-        case '-': goOn = moves.TurnRight(left); break;
-        case '[': goOn = moves.Save(); break;
-        case ']': goOn = moves.Restore(); break;
-        default: break;
-      }
-      if (!goOn) [[unlikely]] {
-        return;
-      }
-    }
+    DecodeCommands(commands, step, angle, left, moves);
   });
 }
 

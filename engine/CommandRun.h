@@ -1,7 +1,8 @@
 #pragma once
 
-// The command string's interpreter: one pass over the bytes, the only code
-// that turns commands into moves, turns and saved states.
+// The command string's run on the turtle: one pass over the bytes, decoded
+// by DecodeCommands (CommandDecode.h) into the turtle's moves, in stretches
+// that skip the moves' tests where nothing can fail.
 
 #include <string_view>
 

@@ -3,7 +3,7 @@
 namespace cherepakha {
 
 Turtle::Turtle() {
-  Surface_.MoveTo({kSurfaceSize / 2, kSurfaceSize / 2});
+  Surface_.MoveTo({kOriginPixel, kOriginPixel});
 }
 
 void Turtle::Reset(ClientSize client) {
@@ -13,7 +13,7 @@ void Turtle::Reset(ClientSize client) {
   SavedCount_ = 0;
   SavedReach_ = 0;
   SavedGrain_ = kZeroGrain;
-  Surface_.MoveTo({kSurfaceSize / 2, kSurfaceSize / 2});
+  Surface_.MoveTo({kOriginPixel, kOriginPixel});
   WriteStatusBar();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // The turtle: its state, the saved states, the surface it draws on and the
-// status line, and the moves and turns every click ends in.
+// status line, and the moves and turns every click and every command ends
+// in. Which byte of a command string is which move is decided elsewhere, in
+// CommandDecode.h.
 
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 #include "Extended.h"
 #include "HeadingGrain.h"
 #include "HeadingTable.h"
+#include "PositionPixel.h"
 #include "StatusLine.h"
 #include "Surface.h"
 #include "TurtleState.h"
@@ -73,12 +76,13 @@ class Turtle {
   // at every turn and every move after it.
   enum class Checks : uint8_t { Every, None, NoneExactTurns };
 
-  // The four moves, as a command string runs them, on a working copy of what
-  // they change: the state, the status line, the surface's current point and
-  // the number of saved states. A loop over millions of commands keeps the
-  // copy in registers, where the turtle's own fields would go back to memory
-  // at every line drawn out of line and every pixel written, and would be
-  // read back right after being stored, which stalls the processor.
+  // The four moves, as a command string runs them (CommandRun.cpp, through
+  // DecodeCommands), on a working copy of what they change: the state, the
+  // status line, the surface's current point and the number of saved
+  // states. A loop over millions of commands keeps the copy in registers,
+  // where the turtle's own fields would go back to memory at every line
+  // drawn out of line and every pixel written, and would be read back right
+  // after being stored, which stalls the processor.
   //
   // Each move behaves as the turtle's method of the same name, except that
   // where the method throws, the move records the error and returns false;
@@ -111,7 +115,7 @@ class Turtle {
       if constexpr (!kTested) {
         State_.X = static_cast<double>(State_.X + direction.Cos * step);
         State_.Y = static_cast<double>(State_.Y + direction.Sin * step);
-        to = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
+        to = PixelInRange(State_.X, State_.Y);
       } else {
         if (!TryStoreDouble(State_.X + direction.Cos * step, State_.X) ||
             !TryStoreDouble(State_.Y + direction.Sin * step, State_.Y)) [[unlikely]] {
@@ -168,7 +172,7 @@ class Turtle {
       }
       State_ = Turtle_.SavedStates_[SavedCount_];
       if constexpr (!kTested) {
-        At_ = {RoundInRange(kOrigin + State_.X), RoundInRange(kOrigin - State_.Y)};
+        At_ = PixelInRange(State_.X, State_.Y);
       } else if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
         return Fail(Fault::Invalid);
       }
@@ -294,24 +298,10 @@ class Turtle {
   }
 
  private:
-  static constexpr Extended kOrigin = kSurfaceSize / 2;
-
   // The reach below which a stretch runs without tests: 2^60, a factor of
   // eight below the 64-bit pixel range, which covers the roundings of a
   // stretch's stores many times over.
   static constexpr double kFreeReach = 0x1p60;
-
-  // The pixel of a position into `pixel`; false, leaving it alone, when the
-  // position lies outside the 64-bit range. The row is rounded first; both
-  // fail the same way, so the order only matters to someone stepping through
-  // in a debugger.
-  static bool TryPixelOf(double x, double y, PixelPoint& pixel) {
-    int64_t row;
-    int64_t column;
-    if (!TryRoundToInt64(kOrigin - y, row) || !TryRoundToInt64(kOrigin + x, column)) return false;
-    pixel = {column, row};
-    return true;
-  }
 
   TTurtleState State_;
   std::array<TTurtleState, kMaxSavedStates> SavedStates_{};

@@ -6,26 +6,26 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "CommandDecode.h"
 #include "Extended.h"
 #include "FieldRead.h"
 #include "HeadingTable.h"
 #include "LSystemWalk.h"
+#include "PositionPixel.h"
 #include "Surface.h"
 #include "Turtle.h"
 
 namespace cherepakha {
 namespace {
 
-constexpr Extended kOrigin = kSurfaceSize / 2;
-
 // Whether a position's pixel, as the turtle computes it, is on the surface.
 bool OnSurface(double x, double y) {
-  int64_t row = 0;
-  int64_t column = 0;
-  if (!TryRoundToInt64(kOrigin - y, row) || !TryRoundToInt64(kOrigin + x, column)) return false;
-  return row >= 0 && row < kSurfaceSize && column >= 0 && column < kSurfaceSize;
+  PixelPoint pixel;
+  if (!TryPixelOf(x, y, pixel)) return false;
+  return pixel.Y >= 0 && pixel.Y < kSurfaceSize && pixel.X >= 0 && pixel.X < kSurfaceSize;
 }
 
 // Counts the commands walked over all passes and asks the control whether to
@@ -74,38 +74,57 @@ PassEnd Pass(const LSystemExpansion& expansion, Progress* progress, Take&& take)
   return PassEnd::Walked;
 }
 
-// Runs `commands` as the turtle would on `now`, saving into `saved`, with
-// `forward(now)` for each "F"; false at the first error, or when `forward`
-// returns false.
+// The moves of a pass, for DecodeCommands: turns, saves and restores made on
+// `now` as the turtle makes them, saving into `saved`, and `forward(now,
+// step)` for each "F". A move returns false at an error, or when `forward`
+// does, which ends the pass.
 template <typename State, typename Forward>
-bool Interpret(std::string_view commands, double angle, State& now, std::vector<State>& saved,
-               Forward&& forward) {
-  const double left = -angle;
-  for (const char command : commands) {
-    switch (command) {
-      case 'F':
-        if (!forward(now)) return false;
-        break;
-      case '+':
-        if (!TryStoreDouble(Extended(now.D) - angle, now.D)) return false;
-        break;
-      case '-':
-        if (!TryStoreDouble(Extended(now.D) - left, now.D)) return false;
-        break;
-      case '[':
-        if (saved.size() == kMaxSavedStates) return false;
-        saved.push_back(now);
-        break;
-      case ']':
-        if (!saved.empty()) {
-          now = saved.back();
-          saved.pop_back();
-        }
-        break;
-      default: break;
-    }
+class PassMoves {
+ public:
+  PassMoves(State& now, std::vector<State>& saved, Forward& forward)
+      : Now_(now), Saved_(saved), Forward_(forward) {}
+
+  bool GoAhead(double step) { return GoOn(Forward_(Now_, step)); }
+  bool TurnRight(double angle) {
+    return GoOn(TryStoreDouble(Extended(Now_.D) - angle, Now_.D));
   }
-  return true;
+  bool Save() {
+    if (Saved_.size() == kMaxSavedStates) return GoOn(false);
+    Saved_.push_back(Now_);
+    return true;
+  }
+  bool Restore() {
+    if (!Saved_.empty()) {
+      Now_ = Saved_.back();
+      Saved_.pop_back();
+    }
+    return true;
+  }
+
+  // Whether a move ended the pass.
+  bool Stopped() const { return Stopped_; }
+
+ private:
+  bool GoOn(bool goOn) {
+    Stopped_ = !goOn;
+    return goOn;
+  }
+
+  State& Now_;
+  std::vector<State>& Saved_;
+  Forward& Forward_;
+  bool Stopped_ = false;
+};
+
+// Runs `commands` with `step` and `angle` as the turtle would on `now`,
+// saving into `saved`, with `forward(now, step)` for each "F"; false at the
+// first error, or when `forward` returns false.
+template <typename State, typename Forward>
+bool Walk(std::string_view commands, double step, double angle, State& now,
+          std::vector<State>& saved, Forward&& forward) {
+  PassMoves<State, std::remove_reference_t<Forward>> moves(now, saved, forward);
+  DecodeCommands(commands, step, angle, -angle, moves);
+  return !moves.Stopped();
 }
 
 // The first pass: headings do not depend on the step, so it follows them
@@ -121,7 +140,8 @@ class ExtentWalk {
   ExtentWalk(double heading, double angle) : Angle_(angle) { Now_.D = heading; }
 
   bool Take(std::string_view commands) {
-    const bool goOn = Interpret(commands, Angle_, Now_, Saved_, [this](Unit& now) {
+    // The unit moves, whatever the step passed for them.
+    const bool goOn = Walk(commands, 1, Angle_, Now_, Saved_, [this](Unit& now, double) {
       const Direction& direction = Headings_.Of(now.D);
       now.X += direction.Cos;
       now.Y += direction.Sin;
@@ -158,10 +178,10 @@ class ExactWalk {
 
   // False at the first position off the surface or error.
   bool Take(std::string_view commands) {
-    return Interpret(commands, Angle_, Now_, Saved_, [this](TTurtleState& now) {
+    return Walk(commands, Step_, Angle_, Now_, Saved_, [this](TTurtleState& now, double step) {
       const Direction& direction = Headings_.Of(now.D);
-      return TryStoreDouble(now.X + direction.Cos * Step_, now.X) &&
-             TryStoreDouble(now.Y + direction.Sin * Step_, now.Y) && OnSurface(now.X, now.Y);
+      return TryStoreDouble(now.X + direction.Cos * step, now.X) &&
+             TryStoreDouble(now.Y + direction.Sin * step, now.Y) && OnSurface(now.X, now.Y);
     });
   }
 
@@ -257,16 +277,17 @@ StepFit FitStep(const TTurtleState& start, double angle, const LSystemExpansion&
   const Extent& extent = measure.Result();
   if (extent.Fails) return fit;
 
-  // Where a pixel stays on the surface: 200 + X and 200 - Y from -0.5 to
-  // 399.5, the ties at the very ends left to the exact passes.
+  // Where a pixel stays on the surface: kPixelOrigin + X and kPixelOrigin - Y
+  // from kSurfaceLow to kSurfaceHigh, the ties at the very ends left to the
+  // exact passes.
   Extended limit = INFINITY;
   const auto bound = [&limit](Extended room, Extended unit) {
     if (unit > 0) limit = std::min(limit, room / unit);
   };
-  bound(Extended(399.5) - kOrigin - start.X, extent.MaxX);
-  bound(kOrigin + start.X + Extended(0.5), -extent.MinX);
-  bound(kOrigin + Extended(0.5) - start.Y, extent.MaxY);
-  bound(Extended(399.5) - kOrigin + start.Y, -extent.MinY);
+  bound(kSurfaceHigh - kPixelOrigin - start.X, extent.MaxX);
+  bound(kPixelOrigin + start.X - kSurfaceLow, -extent.MinX);
+  bound(kPixelOrigin - kSurfaceLow - start.Y, extent.MaxY);
+  bound(kSurfaceHigh - kPixelOrigin + start.Y, -extent.MinY);
   if (!(limit >= kSmallestStep)) {
     // Even the smallest move to one side leaves the surface.
     progress.Finish();

@@ -1,0 +1,50 @@
+#pragma once
+
+// Where a turtle position lands on the surface: the one mapping from
+// positions to pixels, which the turtle draws by and the step fit checks.
+
+#include <cstdint>
+
+#include "Extended.h"
+#include "PixelPoint.h"
+#include "Surface.h"
+
+namespace cherepakha {
+
+// The column and row of position (0, 0), where the turtle starts: the
+// surface's centre.
+inline constexpr int64_t kOriginPixel = kSurfaceSize / 2;
+
+// kOriginPixel in extended precision, as the mapping adds it.
+inline constexpr Extended kPixelOrigin = kOriginPixel;
+
+// The unrounded pixel coordinates that round onto the surface, on either
+// axis, run from kSurfaceLow to kSurfaceHigh; at the ends themselves
+// rounding to even decides (-0.5 rounds onto column 0, 399.5 off to 400).
+inline constexpr Extended kSurfaceLow = -0.5L;
+inline constexpr Extended kSurfaceHigh = kSurfaceSize - 0.5L;
+
+// The pixel of position (x, y) into `pixel`: kOriginPixel + x and
+// kOriginPixel - y (positions grow upwards, rows downwards), each summed in
+// extended precision and rounded once, to nearest with ties to even, so
+// (0.5, -1.2) lands on column 200, row 201 and (1.5, 0) on column 202.
+// False, leaving `pixel` alone, when the position lies outside the 64-bit
+// range. The row is rounded first; both fail the same way, so the order only
+// matters to someone stepping through in a debugger.
+inline bool TryPixelOf(double x, double y, PixelPoint& pixel) {
+  int64_t row;
+  int64_t column;
+  if (!TryRoundToInt64(kPixelOrigin - y, row) || !TryRoundToInt64(kPixelOrigin + x, column)) {
+    return false;
+  }
+  pixel = {column, row};
+  return true;
+}
+
+// TryPixelOf for a position known to round within the 64-bit range: the same
+// pixel without the tests.
+inline PixelPoint PixelInRange(double x, double y) {
+  return {RoundInRange(kPixelOrigin + x), RoundInRange(kPixelOrigin - y)};
+}
+
+}  // namespace cherepakha

@@ -1,0 +1,53 @@
+#include "PositionPixel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace cherepakha {
+namespace {
+
+TEST(PositionPixelTest, PositionsRoundToTheirPixelsAndTheSurfaceEndsWhereItsBoundsSay) {
+  // The step fit bounds a drawing by kSurfaceLow and kSurfaceHigh and leaves
+  // the ties at the ends to TryPixelOf; the rows pin both to the same edges.
+  const double right = static_cast<double>(kSurfaceHigh - kPixelOrigin);  // 199.5
+  const double left = static_cast<double>(kSurfaceLow - kPixelOrigin);    // -200.5
+  const struct {
+    const char* What;
+    double X;
+    double Y;
+    PixelPoint Pixel;
+  } rows[] = {
+      {"the origin", 0, 0, {200, 200}},
+      {"y grows upwards, rows downwards", 0.5, -1.2, {200, 201}},
+      {"a tie goes to the even column", 1.5, 0, {202, 200}},
+      {"the right end rounds off the surface", right, 0, {kSurfaceSize, 200}},
+      {"just inside the right end", std::nextafter(right, 0), 0, {kSurfaceSize - 1, 200}},
+      {"the left end rounds onto it", left, 0, {0, 200}},
+      {"just past the left end", std::nextafter(left, -1000), 0, {-1, 200}},
+      {"the top end, in y", 0, -left, {200, 0}},
+      {"the bottom end, in y", 0, -right, {200, kSurfaceSize}},
+      {"far away, still in range", 0x1p60, -0x1p60, {(int64_t{1} << 60) + 200, (int64_t{1} << 60) + 200}},
+  };
+  for (const auto& row : rows) {
+    PixelPoint pixel{-7, -7};
+    EXPECT_TRUE(TryPixelOf(row.X, row.Y, pixel)) << row.What;
+    EXPECT_EQ(pixel, row.Pixel) << row.What << ": " << pixel.X << ", " << pixel.Y;
+    EXPECT_EQ(PixelInRange(row.X, row.Y), row.Pixel) << row.What;
+  }
+}
+
+TEST(PositionPixelTest, APositionOutsideTheRangeLeavesThePixelAlone) {
+  const struct {
+    double X;
+    double Y;
+  } rows[] = {{0x1p63, 0}, {0, -0x1p63}, {-0x1p64, 0}, {0, 1e308}, {NAN, 0}, {0, INFINITY}};
+  for (const auto& row : rows) {
+    PixelPoint pixel{-7, 8};
+    EXPECT_FALSE(TryPixelOf(row.X, row.Y, pixel)) << row.X << ", " << row.Y;
+    EXPECT_EQ(pixel, (PixelPoint{-7, 8})) << row.X << ", " << row.Y;
+  }
+}
+
+}  // namespace
+}  // namespace cherepakha
