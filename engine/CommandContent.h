@@ -51,6 +51,8 @@ class CommandContent {
   // content is next replaced.
   std::string& LendingText();
 
+  // Equal when both hold the same bytes, equal systems, or the very same
+  // file's source.
   bool operator==(const CommandContent&) const = default;
 
  private:
