@@ -160,7 +160,8 @@ BENCHMARK(WindowKeyTyped)
 void EngineRun(benchmark::State& state) {
   const std::string& commands = Commands(state.range(0));
   Form form({kClientWidth, kClientHeight});
-  form.Fields = {"2", "33", "", commands};
+  form.Fields = {"2", "33", ""};
+  form.Algo = CommandContent::FromText(commands);
   for (auto _ : state) {
     state.PauseTiming();
     form.Press(Button::Clear);
@@ -203,7 +204,8 @@ void WindowRunClick(benchmark::State& state) {
   }
 
   Form reference({kClientWidth, kClientHeight});
-  reference.Fields = {"2", "33", "", commands};
+  reference.Fields = {"2", "33", ""};
+  reference.Algo = CommandContent::FromText(commands);
   reference.Press(Button::Run);
   const PanelTexts expected = reference.Panels();
   for (int i = 0; i < kPanelCount; ++i) {

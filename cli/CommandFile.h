@@ -40,7 +40,7 @@ struct OpenedCommandFile {
 OpenedCommandFile OpenCommandFile(const std::string& path);
 
 // Writes the command field's content to an opened `file` and finishes it,
-// ready to be put in place (OutputFile::Place): the text of Fields.Algo, or a
+// ready to be put in place (OutputFile::Place): the field's text, or a
 // source's text (an L-system's expansion, a command file), copied a piece at
 // a time so that it is never held whole. Returns the reason on failure,
 // leaving the path as it was: the source's failure when it could not be

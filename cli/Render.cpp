@@ -9,14 +9,16 @@
 namespace cherepakha {
 namespace {
 
-std::string& FieldText(FieldTexts& fields, Field field) {
-  switch (field) {
-    case Field::Ahead: return fields.Ahead;
-    case Field::Right: return fields.Right;
-    case Field::Loop: return fields.Loop;
-    case Field::Algo: return fields.Algo;
+// The typing of a field's text as the form takes it: the command field's
+// text is its content.
+FormAction Typing(TypeText typed) {
+  switch (typed.Target) {
+    case Field::Ahead: return TypeFieldText{&FieldTexts::Ahead, std::move(typed.Text)};
+    case Field::Right: return TypeFieldText{&FieldTexts::Right, std::move(typed.Text)};
+    case Field::Loop: return TypeFieldText{&FieldTexts::Loop, std::move(typed.Text)};
+    case Field::Algo: break;
   }
-  return fields.Algo;
+  return TypeContent{CommandContent::FromText(std::move(typed.Text))};
 }
 
 }  // namespace
@@ -26,9 +28,10 @@ LoadedActions LoadActions(std::vector<Action> actions) {
   loaded.Actions.reserve(actions.size());
   for (Action& action : actions) {
     if (TypeText* typed = std::get_if<TypeText>(&action)) {
-      loaded.Actions.push_back(std::move(*typed));
+      loaded.Actions.push_back(Typing(std::move(*typed)));
     } else if (TypeLSystem* system = std::get_if<TypeLSystem>(&action)) {
-      loaded.Actions.push_back(std::move(*system));
+      loaded.Actions.push_back(
+          TypeContent{CommandContent::FromSystem(std::move(system->Expansion))});
     } else if (PressButton* press = std::get_if<PressButton>(&action)) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
     } else if (TypeSystemFile* systemFile = std::get_if<TypeSystemFile>(&action)) {
@@ -41,64 +44,56 @@ LoadedActions LoadActions(std::vector<Action> actions) {
       if (read.Error) return {{}, shown + ": " + *read.Error};
       // The fields are independent, so typing the system before the step and
       // angle does what the file's own order would.
-      loaded.Actions.push_back(TypeLSystem{std::move(read.File.Expansion)});
-      if (read.File.Ahead) loaded.Actions.push_back(TypeText{Field::Ahead, std::move(*read.File.Ahead)});
-      if (read.File.Right) loaded.Actions.push_back(TypeText{Field::Right, std::move(*read.File.Right)});
+      loaded.Actions.push_back(
+          TypeContent{CommandContent::FromSystem(std::move(read.File.Expansion))});
+      if (read.File.Ahead) {
+        loaded.Actions.push_back(TypeFieldText{&FieldTexts::Ahead, std::move(*read.File.Ahead)});
+      }
+      if (read.File.Right) {
+        loaded.Actions.push_back(TypeFieldText{&FieldTexts::Right, std::move(*read.File.Right)});
+      }
     } else {
       const std::string& path = std::get<TypeFile>(action).Path;
       const std::string shown = ShownPath(path);
       OpenedCommandFile file =
           NamingOutOfMemory("cannot read " + shown, [&] { return OpenCommandFile(path); });
       if (file.Source) {
-        loaded.Actions.emplace_back(std::in_place_type<TypeSource>,
-                                    TypeSource{std::move(file.Source)});
+        loaded.Actions.push_back(TypeContent{CommandContent::FromFile(std::move(file.Source))});
         continue;
       }
       if (file.Read.Error) return {{}, std::move(file.Read.Error)};
-      loaded.Actions.push_back(TypeText{Field::Algo, std::move(file.Read.Text)});
+      loaded.Actions.push_back(TypeContent{CommandContent::FromText(std::move(file.Read.Text))});
     }
   }
   return loaded;
 }
 
-bool EndsWithLSystem(const std::vector<FormAction>& actions) {
-  bool system = false;
+const CommandContent* LastContent(const std::vector<FormAction>& actions) {
+  const CommandContent* last = nullptr;
   for (const FormAction& action : actions) {
-    if (std::holds_alternative<TypeLSystem>(action)) system = true;
-    if (const auto* typed = std::get_if<TypeText>(&action); typed && typed->Target == Field::Algo) {
-      system = false;
-    }
-    if (std::holds_alternative<TypeSource>(action)) system = false;
+    if (const auto* typed = std::get_if<TypeContent>(&action)) last = &typed->Content;
   }
-  return system;
+  return last;
 }
 
 std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
                                     ProgressLine* progress) {
   std::vector<std::string> reports;
   for (FormAction& action : actions) {
-    if (TypeText* typed = std::get_if<TypeText>(&action)) {
-      if (typed->Target == Field::Algo) {
-        form.AlgoExpansion.reset();
-        form.AlgoSource.reset();
-      }
-      FieldText(form.Fields, typed->Target) = std::move(typed->Text);
-    } else if (TypeLSystem* system = std::get_if<TypeLSystem>(&action)) {
-      // The field's old text goes now rather than sitting beside the walk.
-      std::string().swap(form.Fields.Algo);
-      form.AlgoSource.reset();
-      form.AlgoExpansion = std::move(system->Expansion);
-    } else if (TypeSource* source = std::get_if<TypeSource>(&action)) {
-      std::string().swap(form.Fields.Algo);
-      form.AlgoExpansion.reset();
-      form.AlgoSource = std::move(source->Source);
+    if (TypeFieldText* typed = std::get_if<TypeFieldText>(&action)) {
+      form.Fields.*typed->Target = std::move(typed->Text);
+    } else if (TypeContent* typed = std::get_if<TypeContent>(&action)) {
+      // The old content goes now, so that an old text never sits beside the
+      // walk of a system or the reads of a file.
+      form.Algo = std::move(typed->Content);
     } else {
       const Button pressed = std::get<PressButton>(action).Pressed;
       if (progress != nullptr) progress->Start();
       std::optional<std::string> report = form.Press(pressed, progress);
       if (progress != nullptr) progress->Finish();
-      if (pressed == Button::Run && form.AlgoSource) {
-        if (std::optional<std::string> failure = form.AlgoSource->Failure()) {
+      const CommandSource* file = form.Algo.File();
+      if (pressed == Button::Run && file != nullptr) {
+        if (std::optional<std::string> failure = file->Failure()) {
           throw CommandFileFailure(*failure);
         }
       }

@@ -10,23 +10,31 @@
 #include <variant>
 #include <vector>
 
-#include "CommandSource.h"
+#include "CommandContent.h"
 #include "Form.h"
 #include "ProgressLine.h"
 #include "RenderArguments.h"
 
 namespace cherepakha {
 
-// Replaces the command field's content with a command file that is read as
-// it runs, never held whole.
-struct TypeSource {
-  std::shared_ptr<CommandSource> Source;
-  bool operator==(const TypeSource&) const = default;
+// Replaces the text of the step, angle or loop field.
+struct TypeFieldText {
+  std::string FieldTexts::*Target = &FieldTexts::Ahead;
+  std::string Text;
+  bool operator==(const TypeFieldText&) const = default;
+};
+
+// Replaces the command field's content: a text, an L-system, or a command
+// file that is read as it runs, never held whole.
+struct TypeContent {
+  CommandContent Content;
+  bool operator==(const TypeContent&) const = default;
 };
 
 // An action ready to run on the form: command files have been opened, or
-// read into text where they cannot be read again (a pipe).
-using FormAction = std::variant<TypeText, TypeLSystem, TypeSource, PressButton>;
+// read into text where they cannot be read again (a pipe). Every typing of
+// the command field is a TypeContent.
+using FormAction = std::variant<TypeFieldText, TypeContent, PressButton>;
 
 // A command file that failed to read part-way through a run: the render stops
 // there, as it does for a file that cannot be opened, rather than go on with
@@ -52,9 +60,9 @@ struct LoadedActions {
 // moved, not copied. Throws OutOfMemory naming the file that did not fit.
 LoadedActions LoadActions(std::vector<Action> actions);
 
-// Whether the command field holds an L-system once `actions` have run on a
-// form whose field holds text.
-bool EndsWithLSystem(const std::vector<FormAction>& actions);
+// The content that `actions` leave in the command field, as the last of them
+// to type it gives it; null when none types it.
+const CommandContent* LastContent(const std::vector<FormAction>& actions);
 
 // Runs the actions on `form` in order, as a user typing and clicking would.
 // Returns the error reports the window would have shown (the Press() texts),

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "CommandContent.h"
 #include "CommandFile.h"
 #include "Form.h"
 #include "OutOfMemory.h"
@@ -40,7 +41,10 @@ void PrintLine(std::FILE* stream, const std::string& text) {
 int Render(RenderRequest& request) {
   LoadedActions loaded = LoadActions(std::move(request.Actions));
   if (loaded.Error) return UsageError(*loaded.Error);
-  if (request.SaveLSystemPath && !EndsWithLSystem(loaded.Actions)) {
+  // Asked before anything runs, so that a save that cannot be done costs no
+  // render. The field starts with an empty text.
+  const CommandContent* content = LastContent(loaded.Actions);
+  if (request.SaveLSystemPath && (content == nullptr || content->System() == nullptr)) {
     return UsageError("'--save-lsystem' needs an L-system in the command field (--axiom or --lsystem)");
   }
 

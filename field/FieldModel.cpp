@@ -248,6 +248,26 @@ void FieldModel::SetSystem(const LSystemExpansion& system) {
   Separate();
 }
 
+void FieldModel::LendContent(CommandContent& borrower) {
+  if (System_) {
+    // Copied whole before anything changes, so a copy that does not fit
+    // leaves the borrower and the field as they were.
+    CommandContent system = CommandContent::FromSystem(System_->Expansion());
+    borrower = std::move(system);
+    SystemLent_ = true;
+    return;
+  }
+  Text_.LendTo(borrower.LendingText());
+}
+
+void FieldModel::TakeBack() {
+  if (SystemLent_) {
+    SystemLent_ = false;
+    return;
+  }
+  Text_.TakeBack();
+}
+
 void FieldModel::MakeText() {
   if (ReadOnly() || !System_) return;
   const size_t size = System_->Size();

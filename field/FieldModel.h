@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CommandContent.h"
 #include "EditRecord.h"
 #include "GapText.h"
 #include "LSystem.h"
@@ -79,11 +80,12 @@ class FieldModel {
   size_t NonAsciiBytes() const {
     return System_ ? System_->NonAsciiBytes() : Text_.NonAsciiBytes();
   }
-  // Whether the bytes are lent, so that nothing may change them: the one
-  // place that says the field is read-only while a click works. Also while
+  // Whether the bytes or the shown system are lent (Lend, LendContent), so
+  // that nothing may change them: the one place that says the field is
+  // read-only while a click works. Also while
   // a system is being turned into text, whose progress callback may let
   // other events in.
-  bool ReadOnly() const { return Text_.Lent() || MakingText_; }
+  bool ReadOnly() const { return Text_.Lent() || SystemLent_ || MakingText_; }
 
   // The L-system whose expansion is shown, or null while the field shows a
   // text.
@@ -179,12 +181,18 @@ class FieldModel {
   void Separate() { Typing_ = Typing::None; }
 
   // Lends the bytes to `borrower` (see GapText::LendTo) and takes them back.
-  // A shown system lends an empty text: whoever runs the field's commands
-  // reads them from System(), and the expansion is never copied.
+  // A shown system lends an empty text: whoever wants its commands asks
+  // System(), and the expansion is never copied.
   void Lend(std::string& borrower) { Text_.LendTo(borrower); }
-  void TakeBack() { Text_.TakeBack(); }
+  // Lends what the field holds to `borrower` as its content: a shown system
+  // as a copy of its L-system (a few rules, never the expansion), a text as
+  // its own bytes, moved there and back, never copied. Throws std::bad_alloc
+  // when the system's copy does not fit, lending nothing.
+  void LendContent(CommandContent& borrower);
+  // Ends either lending.
+  void TakeBack();
 
- // How far a word move walks on a system before it takes that for the
+  // How far a word move walks on a system before it takes that for the
   // word's end: enough for any word a person reads, and a few milliseconds.
   static constexpr size_t kMaxWordWalk = size_t{1} << 16;
 
@@ -223,6 +231,8 @@ class FieldModel {
   std::unique_ptr<SystemText> System_;
   FieldProgress Progress_;
   bool MakingText_ = false;
+  // Whether a shown system is lent (LendContent), which lends no bytes.
+  bool SystemLent_ = false;
   size_t Cursor_ = 0;
   size_t Anchor_ = 0;
   std::vector<EditRecord> Records_;

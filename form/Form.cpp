@@ -4,9 +4,7 @@
 #include <new>
 
 #include "FieldRead.h"
-#include "LSystemRun.h"
 #include "SourceRun.h"
-#include "TextSource.h"
 
 namespace cherepakha {
 
@@ -62,7 +60,7 @@ void Form::Button5Click(RunControl* control) {
   const RealRead angle = ReadReal(Fields.Right);
   // Unlike the direct buttons, the run says nothing about an invalid field.
   if (!step.Valid() || !angle.Valid()) return;
-  RunSource(Turtle_, *AlgoCommands(*this), step.Value, angle.Value, control);
+  RunSource(Turtle_, *Algo.Commands(), step.Value, angle.Value, control);
 }
 
 std::optional<std::string> Form::Press(Button button, RunControl* control) {
@@ -81,14 +79,13 @@ std::optional<std::string> Form::Press(Button button, RunControl* control) {
 }
 
 std::shared_ptr<CommandSource> AlgoCommands(const Form& form) {
-  if (form.AlgoSource) return form.AlgoSource;
-  if (form.AlgoExpansion) return std::make_shared<ExpansionSource>(*form.AlgoExpansion);
-  return std::make_shared<TextSource>(form.Fields.Algo);
+  return form.Algo.Commands();
 }
 
 std::optional<SystemFile> CommandFieldSystem(const Form& form) {
-  if (!form.AlgoExpansion) return std::nullopt;
-  return SystemFile{*form.AlgoExpansion, form.Fields.Ahead, form.Fields.Right};
+  const LSystemExpansion* system = form.Algo.System();
+  if (system == nullptr) return std::nullopt;
+  return SystemFile{*system, form.Fields.Ahead, form.Fields.Right};
 }
 
 std::string ErrorReportText(const std::string& message) {

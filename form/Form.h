@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "CommandContent.h"
 #include "CommandSource.h"
 #include "LSystem.h"
 #include "RunControl.h"
@@ -17,12 +18,13 @@
 
 namespace cherepakha {
 
-// The texts of the four edit fields, as UTF-8 bytes; only the bytes matter.
+// The texts of the three number fields, as UTF-8 bytes; only the bytes
+// matter. The command field beside "Выполнить" may hold more than a text, so
+// its content is the form's Algo.
 struct FieldTexts {
   std::string Ahead;  // step, beside "Вперед"
   std::string Right;  // angle, beside "Вправо"
   std::string Loop;   // repeat count, beside "Цикл"
-  std::string Algo;   // command string, beside "Выполнить"
 };
 
 // The buttons of the window, in their tab order.
@@ -43,15 +45,10 @@ class Form {
   explicit Form(ClientSize client);
 
   FieldTexts Fields;
-  // When set, the command field holds this L-system's expansion instead of
-  // the text of Fields.Algo, and the run walks it without building it. The
-  // renderer types one with --axiom; whoever types a text into Fields.Algo
-  // resets this.
-  std::optional<LSystemExpansion> AlgoExpansion;
-  // When set, the command field holds this source's text instead, read
-  // afresh at each run: the renderer's command file, which is never held
-  // whole. Whoever types a text or an L-system resets this.
-  std::shared_ptr<CommandSource> AlgoSource;
+  // What the command field holds: a text, a command file or an L-system,
+  // which the run reads as it is. The renderer sets it from its options; the
+  // window lends it the field's content at each click.
+  CommandContent Algo;
 
   const Turtle& Engine() const { return Turtle_; }
   const Surface& Canvas() const { return Turtle_.Canvas(); }
@@ -81,10 +78,9 @@ class Form {
   ClientSize Client_;
 };
 
-// The command field's commands as one source, whichever the field holds: the
-// command file read as it is run, the L-system walked, or the text of
-// Fields.Algo read where it lies. Valid while the form and its fields are
-// left alone; the run and a save of the commands both read it.
+// The command field's commands as one source, whichever the field holds
+// (CommandContent::Commands). Valid while the form's Algo is left alone; the
+// run and a save of the commands both read it.
 std::shared_ptr<CommandSource> AlgoCommands(const Form& form);
 
 // The command field's L-system with the step and angle fields' texts, as a

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // here reads the pixels, and nothing the form does depends on them.
   static Form form(kDesignedClient);
   form.Fields = {};
-  form.AlgoExpansion.reset();
+  form.Algo = {};
   form.SetClientSize({0, 0});
   form.FormCreate();
   form.SetClientSize(kDesignedClient);
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += take;
         break;
       case 3:
-        form.Fields.Algo = text;
+        form.Algo = CommandContent::FromText(text);
         at += take;
         break;
       case 4: form.Press(Button::Forward); break;

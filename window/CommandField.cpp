@@ -238,6 +238,10 @@ void CommandField::Lend(std::string& borrower) {
   Model_.Lend(borrower);
 }
 
+void CommandField::LendContent(CommandContent& borrower) {
+  Model_.LendContent(borrower);
+}
+
 void CommandField::TakeBack() {
   Model_.TakeBack();
 }

@@ -85,6 +85,10 @@ class CommandField : public QWidget {
   // edits. A field showing a system lends an empty text; the reader takes
   // the system from System().
   void Lend(std::string& borrower);
+  // Lends what the field holds as a command field's content instead
+  // (FieldModel::LendContent): a system is copied, a text's bytes are lent.
+  // Throws std::bad_alloc when the copy does not fit, lending nothing.
+  void LendContent(CommandContent& borrower);
   void TakeBack();
   // Calls `use` with the bytes, lent for the call without copying them. Not
   // while they are lent already.

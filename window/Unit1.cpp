@@ -155,15 +155,11 @@ void TForm1::resizeEvent(QResizeEvent*) {
 
 void TForm1::Press(Button button) {
   if (Busy()) return;
-  // A field showing an L-system has it run streamed; its text, if any, is
-  // not what it shows. The system is copied before anything is lent, so a
-  // copy that does not fit leaves every field as it was.
+  // The command field gives the form what it holds: a shown L-system, run
+  // streamed, or its text. It goes first, so that a system's copy that does
+  // not fit leaves every field as it was.
   try {
-    if (const LSystemExpansion* system = Algo->System()) {
-      Form_.AlgoExpansion = *system;
-    } else {
-      Form_.AlgoExpansion.reset();
-    }
+    Algo->LendContent(Form_.Algo);
   } catch (const std::bad_alloc& error) {
     ShowErrorBox(this, ErrorReportOf(error));
     return;
@@ -173,7 +169,6 @@ void TForm1::Press(Button button) {
   Ahead->Lend(Form_.Fields.Ahead);
   Right->Lend(Form_.Fields.Right);
   Loop->Lend(Form_.Fields.Loop);
-  Algo->Lend(Form_.Fields.Algo);
 
   Image1->Freeze();
   Work_.Start(

@@ -107,7 +107,8 @@ class TForm1 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Lends the fields' bytes to the form and starts the button's work.
+  // Lends the fields to the form (the number fields' bytes, the command
+  // field's content) and starts the button's work.
   void Press(Button button);
   // Shows the outcome: status panels, surface, and the error box when the
   // click failed.

@@ -13,27 +13,51 @@
 #include <vector>
 
 #include "LSystemWalk.h"
+#include "TextSource.h"
 
 #include "TempDir.h"
 
 namespace cherepakha {
 namespace {
 
+TypeFieldText Ahead(std::string text) {
+  return {&FieldTexts::Ahead, std::move(text)};
+}
+TypeFieldText Right(std::string text) {
+  return {&FieldTexts::Right, std::move(text)};
+}
+TypeFieldText Loop(std::string text) {
+  return {&FieldTexts::Loop, std::move(text)};
+}
+TypeContent Algo(std::string text) {
+  return {CommandContent::FromText(std::move(text))};
+}
+TypeContent System(LSystemExpansion expansion) {
+  return {CommandContent::FromSystem(std::move(expansion))};
+}
+TypeContent File(std::shared_ptr<CommandSource> source) {
+  return {CommandContent::FromFile(std::move(source))};
+}
+PressButton Press(Button button) {
+  return {button};
+}
+
 // The command field's text that an action types: its own text, or what its
-// source reads, read twice over to show that every run reads it afresh.
+// file reads, read twice over to show that every run reads it afresh.
 std::string AlgoText(const FormAction& action) {
-  if (const auto* typed = std::get_if<TypeSource>(&action)) {
-    std::string passes[2];
-    for (std::string& text : passes) {
-      typed->Source->Restart();
-      char piece[4096];
-      while (const std::size_t got = typed->Source->Next(piece)) text.append(piece, got);
-      if (typed->Source->Failure()) return "<failed: " + *typed->Source->Failure() + ">";
-    }
-    return passes[0] == passes[1] ? passes[0] : "<the passes differ>";
+  const auto* typed = std::get_if<TypeContent>(&action);
+  if (typed == nullptr) return "<not the command field>";
+  if (const std::string* text = typed->Content.Text()) return *text;
+  if (typed->Content.File() == nullptr) return "<not a text>";
+  const std::shared_ptr<CommandSource> source = typed->Content.Commands();
+  std::string passes[2];
+  for (std::string& text : passes) {
+    source->Restart();
+    char piece[4096];
+    while (const std::size_t got = source->Next(piece)) text.append(piece, got);
+    if (source->Failure()) return "<failed: " + *source->Failure() + ">";
   }
-  const auto* typed = std::get_if<TypeText>(&action);
-  return typed != nullptr && typed->Target == Field::Algo ? typed->Text : "<not algo text>";
+  return passes[0] == passes[1] ? passes[0] : "<the passes differ>";
 }
 
 TEST(LoadActions, ReadsCommandFilesInPlaceKeepingEveryByte) {
@@ -52,7 +76,7 @@ TEST(LoadActions, ReadsCommandFilesInPlaceKeepingEveryByte) {
   const LoadedActions loaded = LoadActions(actions);
   ASSERT_EQ(loaded.Error, std::nullopt);
   ASSERT_EQ(loaded.Actions.size(), 5u);
-  EXPECT_EQ(loaded.Actions[0], FormAction(TypeText{Field::Ahead, "10"}));
+  EXPECT_EQ(loaded.Actions[0], FormAction(Ahead("10")));
   EXPECT_EQ(AlgoText(loaded.Actions[1]), binary);
   EXPECT_EQ(loaded.Actions[2], FormAction(PressButton{Button::Run}));
   EXPECT_EQ(AlgoText(loaded.Actions[3]), "");
@@ -91,15 +115,12 @@ TEST(LoadActions, SystemFilesTypeTheirSystemThenStepAndAngle) {
   });
   ASSERT_EQ(loaded.Error, std::nullopt);
   const std::vector<FormAction> expected = {
-      TypeText{Field::Ahead, "5"},
-      TypeLSystem{{dragon, 30}},
-      TypeText{Field::Ahead, "0.01"},
-      TypeText{Field::Right, "90"},
-      TypeLSystem{{{"F", {}}, 0}},
-      PressButton{Button::Run},
+      Ahead("5"),  System({dragon, 30}),   Ahead("0.01"),
+      Right("90"), System({{"F", {}}, 0}), Press(Button::Run),
   };
   EXPECT_EQ(loaded.Actions, expected);
-  EXPECT_TRUE(EndsWithLSystem(loaded.Actions));
+  ASSERT_NE(LastContent(loaded.Actions), nullptr);
+  EXPECT_NE(LastContent(loaded.Actions)->System(), nullptr);
 }
 
 TEST(LoadActions, BadSystemFileNamesTheFileAndTheLine) {
@@ -121,12 +142,29 @@ TEST(LoadActions, BadSystemFileNamesTheFileAndTheLine) {
             "cannot read '" + dir.File("missing.lsys") + "': No such file or directory");
 }
 
-TEST(RunActions, EndsWithLSystemFollowsTheLastTypingOfTheCommandField) {
-  const TypeLSystem system{{{"F", {}}, 0}};
-  EXPECT_FALSE(EndsWithLSystem({}));
-  EXPECT_FALSE(EndsWithLSystem({system, TypeText{Field::Algo, "F"}}));
-  EXPECT_TRUE(EndsWithLSystem({TypeText{Field::Algo, "F"}, system, TypeText{Field::Ahead, "1"}}));
-  EXPECT_FALSE(EndsWithLSystem({system, TypeSource{nullptr}}));
+TEST(RunActions, LastContentIsTheLastTypingOfTheCommandField) {
+  const TypeContent system = System({{"F", {}}, 0});
+  const TypeContent text = Algo("F");
+  const TypeContent file = File(std::make_shared<TextSource>("F"));
+  const struct {
+    const char* Exercises;
+    std::vector<FormAction> Actions;
+    const CommandContent* Expected;
+  } rows[] = {
+      {"nothing typed", {}, nullptr},
+      {"other fields only", {Ahead("1"), Press(Button::Run)}, nullptr},
+      {"a text after a system", {system, text}, &text.Content},
+      {"a system, then another field", {Algo("F"), system, Ahead("1")}, &system.Content},
+      {"a file after a system", {system, file}, &file.Content},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Exercises);
+    const CommandContent* last = LastContent(row.Actions);
+    ASSERT_EQ(last == nullptr, row.Expected == nullptr);
+    if (last != nullptr) {
+      EXPECT_EQ(*last, *row.Expected);
+    }
+  }
 }
 
 // A command file whose read fails after its first piece.
@@ -161,15 +199,16 @@ TEST(RunActions, ACommandFileRunsAsItsTextTypedDoes) {
   text += "[F" + std::string(1000, '[');
   const LoadedActions loaded = LoadActions({TypeFile{dir.Write("commands.txt", text)}});
   ASSERT_EQ(loaded.Error, std::nullopt);
-  ASSERT_TRUE(std::holds_alternative<TypeSource>(loaded.Actions.at(0)));
+  ASSERT_TRUE(std::holds_alternative<TypeContent>(loaded.Actions.at(0)));
+  ASSERT_NE(std::get<TypeContent>(loaded.Actions[0]).Content.File(), nullptr)
+      << "not read as it runs";
 
   Form typed(kDefaultClient);
   Form streamed(kDefaultClient);
-  const std::vector<FormAction> setUp = {TypeText{Field::Ahead, "3"}, TypeText{Field::Right, "7"}};
+  const std::vector<FormAction> setUp = {Ahead("3"), Right("7")};
   RunActions(typed, setUp);
   RunActions(streamed, setUp);
-  const std::vector<std::string> reports =
-      RunActions(typed, {TypeText{Field::Algo, text}, PressButton{Button::Run}});
+  const std::vector<std::string> reports = RunActions(typed, {Algo(text), Press(Button::Run)});
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(RunActions(streamed, {loaded.Actions[0], PressButton{Button::Run}}), reports);
   EXPECT_EQ(streamed.Panels(), typed.Panels());
@@ -184,8 +223,8 @@ TEST(RunActions, ACommandFileThatFailsPartWayStopsTheActions) {
   Form form(kDefaultClient);
   const auto source = std::make_shared<FailingSource>("F+F");
   try {
-    RunActions(form, {TypeText{Field::Ahead, "10"}, TypeText{Field::Right, "90"},
-                      TypeSource{source}, PressButton{Button::Run}, PressButton{Button::Clear}});
+    RunActions(form,
+               {Ahead("10"), Right("90"), File(source), Press(Button::Run), Press(Button::Clear)});
     ADD_FAILURE() << "the failure was not reported";
   } catch (const CommandFileFailure& failure) {
     EXPECT_STREQ(failure.what(), "cannot read 'x.txt': Input/output error");
@@ -197,17 +236,14 @@ TEST(RunActions, ACommandFileThatFailsPartWayStopsTheActions) {
 
 TEST(RunActions, TypingReplacesOnlyItsField) {
   Form form(kDefaultClient);
-  form.Fields = {"a", "r", "l", "c"};
-  const std::vector<std::string> reports = RunActions(form, {
-                                                                TypeText{Field::Loop, "first"},
-                                                                TypeText{Field::Algo, ""},
-                                                                TypeText{Field::Loop, "3"},
-                                                            });
+  form.Fields = {"a", "r", "l"};
+  form.Algo = CommandContent::FromText("c");
+  const std::vector<std::string> reports = RunActions(form, {Loop("first"), Algo(""), Loop("3")});
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(form.Fields.Ahead, "a");
   EXPECT_EQ(form.Fields.Right, "r");
   EXPECT_EQ(form.Fields.Loop, "3");
-  EXPECT_EQ(form.Fields.Algo, "");
+  EXPECT_EQ(form.Algo, CommandContent::FromText(""));
 }
 
 struct RunCase {
@@ -216,22 +252,6 @@ struct RunCase {
   std::vector<std::string> Reports;
   PanelTexts Panels;
 };
-
-TypeText Ahead(std::string text) {
-  return {Field::Ahead, std::move(text)};
-}
-TypeText Right(std::string text) {
-  return {Field::Right, std::move(text)};
-}
-TypeText Loop(std::string text) {
-  return {Field::Loop, std::move(text)};
-}
-TypeText Algo(std::string text) {
-  return {Field::Algo, std::move(text)};
-}
-PressButton Press(Button button) {
-  return {button};
-}
 
 const PanelTexts kStartPanels = {"X=  0", "Y=  0", "D=  0", "Перо опущено", ""};
 
@@ -347,8 +367,8 @@ TEST(RunActions, StreamedExpansionDrawsWhatItsTextDraws) {
   for (const StreamCase& row : kStreamCases) {
     SCOPED_TRACE(row.Exercises);
     const std::string text = Expand(row.Expansion.System, row.Expansion.Iterations);
-    const auto [streamed, streamedReports] = Render(
-        {Ahead(row.Ahead), Right(row.Right), TypeLSystem{row.Expansion}, Press(Button::Run)});
+    const auto [streamed, streamedReports] =
+        Render({Ahead(row.Ahead), Right(row.Right), System(row.Expansion), Press(Button::Run)});
     const auto [typed, typedReports] =
         Render({Ahead(row.Ahead), Right(row.Right), Algo(text), Press(Button::Run)});
     EXPECT_EQ(streamedReports, row.Reports);
@@ -364,7 +384,7 @@ TEST(RunActions, StreamedExpansionDrawsWhatItsTextDraws) {
 }
 
 TEST(RunActions, TheLastTypingOfTheCommandFieldCounts) {
-  const TypeLSystem square{{{"F+F+F+F", {}}, 0}};
+  const TypeContent square = System({{"F+F+F+F", {}}, 0});
   const struct {
     const char* Exercises;
     std::vector<FormAction> Typing;
@@ -373,7 +393,7 @@ TEST(RunActions, TheLastTypingOfTheCommandFieldCounts) {
       {"an expansion replaces a text", {Algo("F"), square}, "D=-270"},
       {"a text replaces an expansion", {square, Algo("F-")}, "D= 90"},
       {"an empty text replaces one too", {square, Algo("")}, "D=  0"},
-      {"the latest expansion counts", {square, TypeLSystem{{{"-", {}}, 0}}}, "D= 90"},
+      {"the latest expansion counts", {square, System({{"-", {}}, 0})}, "D= 90"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Exercises);

@@ -209,6 +209,37 @@ TEST_P(OutOfMemory, AtEveryAllocationTheEditCompletesOrChangesNothing) {
   EXPECT_GT(failures, 0) << "the edit allocates";
 }
 
+// A click copies a shown system into the form's content; a copy that does
+// not fit lends nothing, leaving the content as it was and the field open.
+TEST(OutOfMemoryWhileLending, ASystemThatDoesNotFitLendsNothing) {
+  const CommandContent before = CommandContent::FromText("F+F");
+  int failures = 0;
+  for (long failAt = 1;; ++failAt) {
+    FieldModel field;
+    field.SetSystem(kDragon6);
+    CommandContent borrower = before;
+    bool failed = false;
+    FailAllocation(failAt);
+    try {
+      field.LendContent(borrower);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    FailAllocation(0);
+    if (!failed) {
+      EXPECT_EQ(borrower, CommandContent::FromSystem(kDragon6));
+      EXPECT_TRUE(field.ReadOnly());
+      field.TakeBack();
+      break;
+    }
+    ++failures;
+    ASSERT_EQ(borrower, before) << "allocation " << failAt << " failed";
+    ASSERT_FALSE(field.ReadOnly()) << "allocation " << failAt << " failed";
+    ASSERT_LT(failAt, 1000) << "the lending never completes";
+  }
+  EXPECT_GT(failures, 0) << "the lending allocates";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, OutOfMemory, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<OutOfMemoryCase>& info) {
                            return std::string(info.param.Name);

@@ -391,6 +391,47 @@ TEST(FieldSystem, LendsAnEmptyTextWhileShowingTheSystem) {
   EXPECT_EQ(field.Slice(0, field.Size()), "F+F");
 }
 
+// A click borrows the field's content: a shown system as its L-system, a
+// text as the field's own buffer. Either way the field stays read-only and
+// unchanged until it takes the content back, and the borrower's old content
+// goes.
+TEST(FieldSystem, LendsItsContentForAClick) {
+  for (const bool showsSystem : {false, true}) {
+    SCOPED_TRACE(showsSystem ? "a system" : "a text");
+    FieldModel field;
+    std::string text(100000, 'F');
+    text.reserve(200000);  // room for typing: ReplaceAll takes the buffer
+    const char* buffer = text.data();
+    field.ReplaceAll(std::move(text));
+    if (showsSystem) field.SetSystem(kDragon40);
+    const size_t size = field.Size();
+    CommandContent borrower =
+        showsSystem ? CommandContent::FromText("left over") : CommandContent::FromSystem(kDragon40);
+    field.LendContent(borrower);
+    if (showsSystem) {
+      EXPECT_EQ(borrower, CommandContent::FromSystem(kDragon40));
+    } else {
+      ASSERT_NE(borrower.Text(), nullptr);
+      EXPECT_EQ(borrower.Text()->data(), buffer) << "the text was copied";
+      EXPECT_EQ(borrower.Text()->size(), size);
+    }
+    EXPECT_TRUE(field.ReadOnly());
+    field.Type("x");
+    field.Undo();
+    EXPECT_EQ(field.Size(), size) << "no edit while lent";
+    field.TakeBack();
+    EXPECT_FALSE(field.ReadOnly());
+    EXPECT_EQ(field.Size(), size);
+    EXPECT_EQ(field.System() != nullptr, showsSystem);
+    if (!showsSystem) {
+      EXPECT_EQ(borrower, CommandContent()) << "the field took its bytes back";
+    }
+    // Undo takes back the system, or the text's replacing the empty one.
+    field.Undo();
+    EXPECT_EQ(field.Size(), showsSystem ? 100000u : 0u) << "editable again";
+  }
+}
+
 TEST(FieldSystem, CountsNonAsciiBytesFromTheRules) {
   struct Row {
     LSystemExpansion System;

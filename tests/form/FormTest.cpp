@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "TextSource.h"
 
@@ -57,7 +58,7 @@ TEST_F(FormTest, WithEmptyFieldsTheDirectButtonsRefuseAndRunIsSilent) {
 }
 
 TEST_F(FormTest, LoopDrawsASquareAndEndsFacingRightAgain) {
-  form.Fields = {"50", "90", "4", ""};
+  form.Fields = {"50", "90", "4"};
   EXPECT_EQ(form.Press(Button::Loop), std::nullopt);
   EXPECT_EQ(form.Panels(), (PanelTexts{"X=  0", "Y=  0", "D=-360", "Перо опущено", ""}));
   EXPECT_EQ(form.Canvas().At(225, 200), kBlack);
@@ -68,7 +69,7 @@ TEST_F(FormTest, LoopDrawsASquareAndEndsFacingRightAgain) {
 }
 
 TEST_F(FormTest, StarComesBackToTheCentre) {
-  form.Fields = {"10", "144", "5", ""};
+  form.Fields = {"10", "144", "5"};
   form.Press(Button::Loop);
   EXPECT_EQ(form.Panels()[2], "D=-720");
   EXPECT_EQ(form.Canvas().CurrentPoint(), (PixelPoint{200, 200}));
@@ -76,7 +77,7 @@ TEST_F(FormTest, StarComesBackToTheCentre) {
 
 TEST_F(FormTest, LoopCountOfZeroOrLessDoesNothingAndSaysNothing) {
   for (const char* count : {"0", "-2", "-2147483648"}) {
-    form.Fields = {"50", "90", count, ""};
+    form.Fields = {"50", "90", count};
     form.Press(Button::Forward);
     const PanelTexts before = form.Panels();
     EXPECT_EQ(form.Press(Button::Loop), std::nullopt);
@@ -85,8 +86,8 @@ TEST_F(FormTest, LoopCountOfZeroOrLessDoesNothingAndSaysNothing) {
 }
 
 TEST_F(FormTest, LoopIsRefusedAsAWholeWhenAnyFieldIsInvalid) {
-  for (FieldTexts fields : {FieldTexts{"50", "", "4", ""}, FieldTexts{"", "90", "4", ""},
-                            FieldTexts{"50", "90", "3.0", ""}}) {
+  for (FieldTexts fields :
+       {FieldTexts{"50", "", "4"}, FieldTexts{"", "90", "4"}, FieldTexts{"50", "90", "3.0"}}) {
     form.Fields = fields;
     form.Press(Button::Loop);
     EXPECT_EQ(form.Panels(), PanelsWithActivity("Не могу выполнить цикл"));
@@ -114,13 +115,14 @@ TEST_F(FormTest, RefusalAfterAMoveKeepsTheMovesPanels) {
 }
 
 TEST_F(FormTest, RunIsSilentOnAnInvalidFieldEvenForATurnOnlyString) {
-  form.Fields = {"", "90", "", "+"};
+  form.Fields = {"", "90", ""};
+  form.Algo = CommandContent::FromText("+");
   EXPECT_EQ(form.Press(Button::Run), std::nullopt);
   EXPECT_EQ(form.Panels(), kStartPanels);
 }
 
 TEST_F(FormTest, RunWithAnEmptyStringDoesNothing) {
-  form.Fields = {"10", "90", "", ""};
+  form.Fields = {"10", "90", ""};
   form.Press(Button::Run);
   EXPECT_EQ(form.Panels(), kStartPanels);
 }
@@ -128,24 +130,26 @@ TEST_F(FormTest, RunWithAnEmptyStringDoesNothing) {
 TEST_F(FormTest, RealOverflowIsReportedNotRefused) {
   struct Row {
     FieldTexts Fields;
+    std::string Algo;
     Button Pressed;
     const char* What;
   };
   const Row rows[] = {
-      {{"1e400", "", "", ""}, Button::Forward, "step"},
-      {{"", "-1e400", "", ""}, Button::Right, "angle"},
-      {{"1e400", "90", "x", ""}, Button::Loop, "step read although the count is invalid"},
-      {{"x", "1e400", "", "F"}, Button::Run, "angle read although the step is invalid"},
+      {{"1e400", "", ""}, "", Button::Forward, "step"},
+      {{"", "-1e400", ""}, "", Button::Right, "angle"},
+      {{"1e400", "90", "x"}, "", Button::Loop, "step read although the count is invalid"},
+      {{"x", "1e400", ""}, "F", Button::Run, "angle read although the step is invalid"},
   };
   for (const Row& row : rows) {
     form.Fields = row.Fields;
+    form.Algo = CommandContent::FromText(row.Algo);
     EXPECT_EQ(form.Press(row.Pressed), "Floating point overflow.") << row.What;
     EXPECT_EQ(form.Panels(), kStartPanels) << row.What;
   }
 }
 
 TEST_F(FormTest, AfterAnErrorTheNextClickWorksOnTheStateAsItStands) {
-  form.Fields = {"1e308", "0", "3", ""};
+  form.Fields = {"1e308", "0", "3"};
   EXPECT_EQ(form.Press(Button::Loop), "Invalid floating point operation.");
   EXPECT_EQ(form.Panels(), PanelsWithActivity("Иду вперед"));
   EXPECT_EQ(form.Engine().State().X, 1e308);
@@ -157,7 +161,8 @@ TEST_F(FormTest, AfterAnErrorTheNextClickWorksOnTheStateAsItStands) {
 }
 
 TEST_F(FormTest, RunThatFailsHalfWayKeepsWhatItDrew) {
-  form.Fields = {"100", "0", "", "F" + std::string(kMaxSavedStates + 1, '[') + "F"};
+  form.Fields = {"100", "0", ""};
+  form.Algo = CommandContent::FromText("F" + std::string(kMaxSavedStates + 1, '[') + "F");
   EXPECT_EQ(form.Press(Button::Run), "Слишком много сохраненных состояний.");
   EXPECT_EQ(form.Canvas().At(299, 200), kBlack);
   EXPECT_EQ(form.Engine().State().X, 100);
@@ -182,15 +187,15 @@ class SourceThatRunsOutOfMemory : public CommandSource {
 };
 
 TEST_F(FormTest, RunOutOfMemoryIsReportedInWordsAndKeepsWhatItDrew) {
-  form.Fields = {"100", "0", "", ""};
-  form.AlgoSource = std::make_shared<SourceThatRunsOutOfMemory>();
+  form.Fields = {"100", "0", ""};
+  form.Algo = CommandContent::FromFile(std::make_shared<SourceThatRunsOutOfMemory>());
   EXPECT_EQ(form.Press(Button::Run), "Out of memory.");
   EXPECT_EQ(form.Canvas().At(299, 200), kBlack);
   EXPECT_EQ(form.Engine().State().X, 100);
 }
 
 TEST_F(FormTest, ClearUsesTheCurrentClientSize) {
-  form.Fields = {"150", "", "", ""};
+  form.Fields = {"150", "", ""};
   form.Press(Button::Forward);
   form.SetClientSize({100, 50});
   form.Press(Button::Clear);
@@ -207,7 +212,7 @@ TEST_F(FormTest, CancelledLoopKeepsTheRepetitionsDoneAndReportsNothing) {
       if (done >= 5000) Cancel();
     }
   } control;
-  form.Fields = {"3", "1", "1000000", ""};
+  form.Fields = {"3", "1", "1000000"};
   EXPECT_EQ(form.Press(Button::Loop, &control), std::nullopt);
   EXPECT_EQ(control.Total(), 1000000u);
   const uint64_t done = control.Done();
@@ -215,7 +220,7 @@ TEST_F(FormTest, CancelledLoopKeepsTheRepetitionsDoneAndReportsNothing) {
   ASSERT_LT(done, 1000000u);
 
   Form cut{kDesignedClient};
-  cut.Fields = {"3", "1", std::to_string(done), ""};
+  cut.Fields = {"3", "1", std::to_string(done)};
   cut.Press(Button::Loop);
   EXPECT_EQ(form.Panels(), cut.Panels());
   EXPECT_EQ(form.Engine().State().D, cut.Engine().State().D);
@@ -244,34 +249,44 @@ class FileLikeSource final : public CommandSource {
 };
 
 TEST(AlgoCommandsTest, GivesWhatTheCommandFieldHoldsAndOnlyATextInPlace) {
-  struct Case {
+  const LSystemExpansion dragon{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 2};
+  const CommandContent file = CommandContent::FromFile(std::make_shared<FileLikeSource>("F[-F]"));
+  const struct {
     const char* Name;
-    std::optional<LSystemExpansion> Expansion;
-    bool FromFile;
+    std::vector<CommandContent> Typed;  // in order; the last one counts
     std::string Expected;
     bool Held;
+    bool System;  // whether a system file can be saved from the field
+  } cases[] = {
+      {"typed text", {CommandContent::FromText("F+F")}, "F+F", true, false},
+      {"L-system over a text",
+       {CommandContent::FromText("F+F"), CommandContent::FromSystem(dragon)},
+       "FX+YF++-FX-YF+",
+       false,
+       true},
+      {"command file over a system",
+       {CommandContent::FromSystem(dragon), file},
+       "F[-F]",
+       false,
+       false},
+      {"text over a file", {file, CommandContent::FromText("F-")}, "F-", true, false},
   };
-  const LSystemExpansion dragon{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 2};
-  const Case cases[] = {
-      {"typed text", std::nullopt, false, "F+F", true},
-      {"L-system", dragon, false, "FX+YF++-FX-YF+", false},
-      {"command file", std::nullopt, true, "F[-F]", false},
-      // The file wins over the system, which wins over the text, as whoever
-      // sets one resets the others.
-      {"file over system", dragon, true, "F[-F]", false},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Form form{kDesignedClient};
-    form.Fields.Algo = "F+F";
-    form.AlgoExpansion = c.Expansion;
-    if (c.FromFile) form.AlgoSource = std::make_shared<FileLikeSource>("F[-F]");
+    form.Fields = {"5", "90", ""};
+    for (const CommandContent& typed : c.Typed) form.Algo = typed;
     const std::shared_ptr<CommandSource> source = AlgoCommands(form);
     EXPECT_EQ(ReadThrough(*source), c.Expected);
     EXPECT_EQ(ReadThrough(*source), c.Expected) << "a second pass reads it again";
     EXPECT_EQ(source->Held().has_value(), c.Held);
     if (c.Held) {
-      EXPECT_EQ(source->Held()->data(), form.Fields.Algo.data()) << "read in place";
+      EXPECT_EQ(source->Held()->data(), form.Algo.Text()->data()) << "read in place";
+    }
+    const std::optional<SystemFile> system = CommandFieldSystem(form);
+    ASSERT_EQ(system.has_value(), c.System);
+    if (system) {
+      EXPECT_EQ(*system, (SystemFile{dragon, "5", "90"}));
     }
   }
 }

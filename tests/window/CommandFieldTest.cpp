@@ -366,14 +366,16 @@ TEST(FieldInWindow, ClickLendsTheBytesWithoutCopyingThem) {
     ASSERT_TRUE(form.Busy());
     // The worker only reads the fields, so reading them here too is safe.
     const FieldTexts& fields = form.Behaviour().Fields;
-    EXPECT_EQ(fields.Algo, commands);
+    const std::string* algo = form.Behaviour().Algo.Text();
+    ASSERT_NE(algo, nullptr);
+    EXPECT_EQ(*algo, commands);
     EXPECT_EQ(fields.Ahead, "0.5");
     EXPECT_EQ(fields.Right, "30");
     EXPECT_EQ(form.Algo->Model().Size(), commands.size()) << "the field still shows its text";
-    buffer = fields.Algo.data();
+    buffer = algo->data();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Busy(); }, 60000));
     EXPECT_EQ(form.Algo->Text(), commands);
-    EXPECT_TRUE(form.Behaviour().Fields.Algo.empty()) << "the field took its bytes back";
+    EXPECT_EQ(form.Behaviour().Algo, CommandContent()) << "the field took its bytes back";
   }
   EXPECT_EQ(lent[0], lent[1]) << "the bytes went to the form and back in one buffer";
 }

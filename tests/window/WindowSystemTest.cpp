@@ -267,7 +267,7 @@ TEST_F(WindowSystem, TextInTheFieldRunsAsTextAgainAfterASystem) {
   ASSERT_EQ(Form1.Algo->System(), nullptr);
   const std::vector<std::string> before = ShownPanels();
   ASSERT_TRUE(ClickAndWait(Form1, Form1.Button5));
-  EXPECT_FALSE(Form1.Behaviour().AlgoExpansion) << "the run walked the old system";
+  EXPECT_EQ(Form1.Behaviour().Algo.System(), nullptr) << "the run walked the old system";
   EXPECT_NE(ShownPanels(), before) << "the text did not run";
 }
 
