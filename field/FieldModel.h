@@ -49,6 +49,23 @@ class SystemNotText : public std::exception {
 // returns false to stop it.
 using FieldProgress = std::function<bool(uint64_t done, uint64_t total)>;
 
+// The text of `expansion`, `size` bytes long (its length, at most
+// kMaxSystemTextBytes), with the room for typing that a field's text wants:
+// what MakeText turns a shown system into. It reads nothing but
+// `expansion`, so another thread may build it while the field goes on
+// showing the system. `progress`, when set, is told how far it has come.
+// Throws SystemNotText when longer or stopped, std::bad_alloc when it does
+// not fit.
+std::string SystemTextBytes(const LSystemExpansion& expansion, size_t size,
+                            const FieldProgress& progress);
+
+// Where MakeText gets the text of the shown system (`expansion`, `size`
+// bytes long, at most kMaxSystemTextBytes): built in place, or built
+// elsewhere beforehand and handed over. Throwing SystemNotText (Stopped)
+// puts the edit off: it then changes nothing.
+using FieldTextSource =
+    std::function<std::string(const LSystemExpansion& expansion, size_t size)>;
+
 // A single-line field without a screen: its UTF-8 bytes, the cursor, the
 // selection and the undo history. Positions are byte offsets and always lie on
 // character boundaries (see Utf8.h): 'ж' is two bytes, so in "жF" the cursor
@@ -81,9 +98,9 @@ class FieldModel {
   }
   // Whether the bytes are lent, so that nothing may change them: the one
   // place that says the field is read-only while a click works. Also while
-  // a system is being turned into text, whose progress callback may let
-  // other events in.
-  bool ReadOnly() const { return Text_.Lent() || MakingText_; }
+  // a system is being turned into text, in place or elsewhere for an edit
+  // that waits for it (WaitForText).
+  bool ReadOnly() const { return Text_.Lent() || MakingText_ || WaitingForText_; }
 
   // The L-system whose expansion is shown, or null while the field shows a
   // text.
@@ -96,10 +113,18 @@ class FieldModel {
   // its own (undo shows the system again); the cursor and selection stay.
   // Every edit of a system does this first. Throws SystemNotText when the
   // expansion is longer than kMaxSystemTextBytes or the progress callback
-  // stops it, std::bad_alloc when it does not fit; nothing has then changed.
+  // or the text source stops it, std::bad_alloc when it does not fit;
+  // nothing has then changed.
   void MakeText();
-  // Called while MakeText builds the text (see FieldProgress).
+  // Called while MakeText builds the text in place (see FieldProgress).
   void SetProgress(FieldProgress progress) { Progress_ = std::move(progress); }
+  // Where MakeText gets its text; by default (or null) it builds it in
+  // place with SystemTextBytes, told the progress callback.
+  void SetTextSource(FieldTextSource source) { Source_ = std::move(source); }
+  // Keeps the field read-only (true) while the text of its system is built
+  // elsewhere for an edit that was put off (see FieldTextSource), so that
+  // nothing changes under the edit; false lets edits in again.
+  void WaitForText(bool waiting) { WaitingForText_ = waiting; }
   // Whether the selection may be copied out: on a system, at most
   // kMaxSystemTextBytes of it.
   bool SelectionCopyable() const {
@@ -222,7 +247,9 @@ class FieldModel {
   // While a system is shown, Text_ is empty (and what a click borrows).
   std::unique_ptr<SystemText> System_;
   FieldProgress Progress_;
+  FieldTextSource Source_;
   bool MakingText_ = false;
+  bool WaitingForText_ = false;
   size_t Cursor_ = 0;
   size_t Anchor_ = 0;
   std::vector<EditRecord> Records_;
