@@ -283,7 +283,7 @@ void FieldModel::MakeText() {
   } made{MakingText_};
   const LSystemExpansion& expansion = System_->Expansion();
   std::string bytes =
-      Source_ ? Source_(expansion, size) : SystemTextBytes(expansion, size, Progress_);
+      Source_ ? Source_(expansion, size) : SystemTextBytes(expansion, size, {});
   Records_.reserve(Applied_ + 1);
   // Adopting takes the buffer, which has its room for typing already.
   GapText text;

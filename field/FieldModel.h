@@ -36,7 +36,8 @@ inline constexpr size_t kMaxSystemTextBytes = size_t{1} << 28;
 // nothing has changed.
 class SystemNotText : public std::exception {
  public:
-  // Longer than kMaxSystemTextBytes, or stopped from the progress callback.
+  // Longer than kMaxSystemTextBytes, or stopped (by the progress callback
+  // while building, or by a text source that puts the edit off).
   enum class Reason { TooLong, Stopped };
   explicit SystemNotText(Reason why) : Why(why) {}
   const char* what() const noexcept override {
@@ -112,14 +113,11 @@ class FieldModel {
   // Turns a shown system into the text of its expansion, as an undo step of
   // its own (undo shows the system again); the cursor and selection stay.
   // Every edit of a system does this first. Throws SystemNotText when the
-  // expansion is longer than kMaxSystemTextBytes or the progress callback
-  // or the text source stops it, std::bad_alloc when it does not fit;
-  // nothing has then changed.
+  // expansion is longer than kMaxSystemTextBytes or the text source stops
+  // it, std::bad_alloc when it does not fit; nothing has then changed.
   void MakeText();
-  // Called while MakeText builds the text in place (see FieldProgress).
-  void SetProgress(FieldProgress progress) { Progress_ = std::move(progress); }
   // Where MakeText gets its text; by default (or null) it builds it in
-  // place with SystemTextBytes, told the progress callback.
+  // place with SystemTextBytes.
   void SetTextSource(FieldTextSource source) { Source_ = std::move(source); }
   // Keeps the field read-only (true) while the text of its system is built
   // elsewhere for an edit that was put off (see FieldTextSource), so that
@@ -246,7 +244,6 @@ class FieldModel {
   GapText Text_;
   // While a system is shown, Text_ is empty (and what a click borrows).
   std::unique_ptr<SystemText> System_;
-  FieldProgress Progress_;
   FieldTextSource Source_;
   bool MakingText_ = false;
   bool WaitingForText_ = false;

@@ -264,7 +264,13 @@ TEST(FieldSystem, StoppedWhileMakingTextChangesNothing) {
   std::vector<uint64_t> told;
   FieldModel field;
   field.SetSystem(system);
-  field.SetProgress([&](uint64_t done, uint64_t total) {
+  // Built as the window builds it, telling its progress.
+  const auto buildTelling = [&](FieldProgress progress) {
+    field.SetTextSource([progress](const LSystemExpansion& expansion, size_t size) {
+      return SystemTextBytes(expansion, size, progress);
+    });
+  };
+  buildTelling([&](uint64_t done, uint64_t total) {
     EXPECT_EQ(total, uint64_t{1} << 20);
     told.push_back(done);
     return told.size() < 2;
@@ -281,7 +287,7 @@ TEST(FieldSystem, StoppedWhileMakingTextChangesNothing) {
   EXPECT_FALSE(field.ReadOnly()) << "editable again once stopped";
 
   told.clear();
-  field.SetProgress([&](uint64_t done, uint64_t) {
+  buildTelling([&](uint64_t done, uint64_t) {
     told.push_back(done);
     return true;
   });
