@@ -282,8 +282,7 @@ void FieldModel::MakeText() {
     ~Made() { Making = false; }
   } made{MakingText_};
   const LSystemExpansion& expansion = System_->Expansion();
-  std::string bytes =
-      Source_ ? Source_(expansion, size) : SystemTextBytes(expansion, size, {});
+  std::string bytes = Source_ ? Source_(expansion, size) : SystemTextBytes(expansion, size, {});
   Records_.reserve(Applied_ + 1);
   // Adopting takes the buffer, which has its room for typing already.
   GapText text;

@@ -64,8 +64,7 @@ std::string SystemTextBytes(const LSystemExpansion& expansion, size_t size,
 // bytes long, at most kMaxSystemTextBytes): built in place, or built
 // elsewhere beforehand and handed over. Throwing SystemNotText (Stopped)
 // puts the edit off: it then changes nothing.
-using FieldTextSource =
-    std::function<std::string(const LSystemExpansion& expansion, size_t size)>;
+using FieldTextSource = std::function<std::string(const LSystemExpansion& expansion, size_t size)>;
 
 // A single-line field without a screen: its UTF-8 bytes, the cursor, the
 // selection and the undo history. Positions are byte offsets and always lie on

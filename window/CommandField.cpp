@@ -164,7 +164,7 @@ void CommandField::BuildThenEdit(std::function<void()> edit, EditEnded ended) {
     bool OutOfMemory = false;
   };
   auto land = [this, edit = std::move(edit), ended](Outcome& outcome,
-                                                          std::optional<std::string> report) {
+                                                    std::optional<std::string> report) {
     Model_.WaitForText(false);
     if (!outcome.Built) {
       Update();
@@ -188,12 +188,12 @@ void CommandField::BuildThenEdit(std::function<void()> edit, EditEnded ended) {
   bool started = false;
   try {
     auto outcome = std::make_shared<Outcome>();
-    ControlledWork work = [outcome, expansion = *Model_.System(),
-                           size = Model_.Size()](RunControl& control) -> std::optional<std::string> {
+    ControlledWork work = [outcome, expansion = *Model_.System(), size = Model_.Size()](
+                              RunControl& control) -> std::optional<std::string> {
       try {
-        outcome->Bytes = SystemTextBytes(expansion, size, [&control](uint64_t done, uint64_t total) {
-          return control.Continue(done, total);
-        });
+        outcome->Bytes = SystemTextBytes(
+            expansion, size,
+            [&control](uint64_t done, uint64_t total) { return control.Continue(done, total); });
         outcome->Built = true;
       } catch (const SystemNotText&) {
         // Cancelled: nothing was built, and the field stays as it was.

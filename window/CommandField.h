@@ -4,8 +4,8 @@
 // events to it and paints what is visible.
 
 #include <cstddef>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

@@ -35,7 +35,9 @@ void CommandField::inputMethodEvent(QInputMethodEvent* event) {
     // The replaced range was selected only to be typed over; a commit that
     // is refused leaves the selection the person made.
     RunLongEdit(
-        [this, utf8] { Model_.Type({utf8.constData(), static_cast<size_t>(utf8.size())}); },
+        [this, utf8] {
+          Model_.Type({utf8.constData(), static_cast<size_t>(utf8.size())});
+        },
         [this, cursor, anchor](bool ran) {
           if (ran) return;
           Model_.Select(anchor, cursor);
