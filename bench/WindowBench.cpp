@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -534,18 +533,16 @@ void WindowSystemTyped(benchmark::State& state) {
   if (!ShowWindow(window, state, "")) return;
   const LSystemExpansion doubling{{"F", {{'F', "FF"}}}, 28};
   window.Algo->SetSystem(doubling);
-  // Whether the window's progress dialog came up (past a second), looked
-  // for while the dialog lets the window's events in.
+  // Whether the window's progress dialog came up (past half a second).
   bool progressShown = false;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    if (qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()) != nullptr) {
-      progressShown = true;
-    }
-  });
-  look.start(20);
   for (auto _ : state) {
     QTest::keyClick(window.Algo, Qt::Key_Plus);
+    // The text is built as the window's long work: the key returns at once,
+    // and the edit lands once it has ended.
+    while (window.Busy()) {
+      if (window.Progress() != nullptr) progressShown = true;
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     QApplication::processEvents();
   }
   if (window.Algo->System() != nullptr || Length(window.Algo) != kMaxSystemTextBytes + 1) {

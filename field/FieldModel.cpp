@@ -268,24 +268,16 @@ void FieldModel::TakeBack() {
   Text_.TakeBack();
 }
 
-void FieldModel::MakeText() {
-  if (ReadOnly() || !System_) return;
-  const size_t size = System_->Size();
+std::string SystemTextBytes(const LSystemExpansion& expansion, size_t size,
+                            const FieldProgress& progress) {
   if (size > kMaxSystemTextBytes) throw SystemNotText(SystemNotText::Reason::TooLong);
   // Walked from the start as a run walks it (faster than reading by
   // position), a piece at a time, so that the progress is told every few
-  // milliseconds; the field shows the system unchanged meanwhile, and no
-  // edit comes in (ReadOnly).
+  // milliseconds.
   constexpr size_t kPieceBytes = size_t{1} << 20;
-  MakingText_ = true;
-  struct Made {
-    bool& Making;
-    ~Made() { Making = false; }
-  } made{MakingText_};
-  if (Progress_ && !Progress_(0, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
+  if (progress && !progress(0, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
   std::string bytes;
   bytes.reserve(size + std::max(size / 8, kPieceBytes));
-  const LSystemExpansion& expansion = System_->Expansion();
   LSystemWalk walk(expansion.System, expansion.Iterations);
   for (size_t done = 0; done < size;) {
     // Grown a piece at a time within the room reserved, so that the memory
@@ -293,8 +285,24 @@ void FieldModel::MakeText() {
     const size_t piece = std::min(kPieceBytes, size - done);
     bytes.resize(done + piece);
     done += walk.Next({bytes.data() + done, piece});
-    if (Progress_ && !Progress_(done, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
+    if (progress && !progress(done, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
   }
+  return bytes;
+}
+
+void FieldModel::MakeText() {
+  if (ReadOnly() || !System_) return;
+  const size_t size = System_->Size();
+  if (size > kMaxSystemTextBytes) throw SystemNotText(SystemNotText::Reason::TooLong);
+  // The field shows the system unchanged meanwhile, and no edit comes in
+  // (ReadOnly).
+  MakingText_ = true;
+  struct Made {
+    bool& Making;
+    ~Made() { Making = false; }
+  } made{MakingText_};
+  const LSystemExpansion& expansion = System_->Expansion();
+  std::string bytes = Source_ ? Source_(expansion, size) : SystemTextBytes(expansion, size, {});
   Records_.reserve(Applied_ + 1);
   // Adopting takes the buffer, which has its room for typing already.
   GapText text;

@@ -37,7 +37,8 @@ inline constexpr size_t kMaxSystemTextBytes = size_t{1} << 28;
 // nothing has changed.
 class SystemNotText : public std::exception {
  public:
-  // Longer than kMaxSystemTextBytes, or stopped from the progress callback.
+  // Longer than kMaxSystemTextBytes, or stopped (by the progress callback
+  // while building, or by a text source that puts the edit off).
   enum class Reason { TooLong, Stopped };
   explicit SystemNotText(Reason why) : Why(why) {}
   const char* what() const noexcept override {
@@ -49,6 +50,22 @@ class SystemNotText : public std::exception {
 // Told how far a long job has come (bytes done of total), now and then;
 // returns false to stop it.
 using FieldProgress = std::function<bool(uint64_t done, uint64_t total)>;
+
+// The text of `expansion`, `size` bytes long (its length, at most
+// kMaxSystemTextBytes), with the room for typing that a field's text wants:
+// what MakeText turns a shown system into. It reads nothing but
+// `expansion`, so another thread may build it while the field goes on
+// showing the system. `progress`, when set, is told how far it has come.
+// Throws SystemNotText when longer or stopped, std::bad_alloc when it does
+// not fit.
+std::string SystemTextBytes(const LSystemExpansion& expansion, size_t size,
+                            const FieldProgress& progress);
+
+// Where MakeText gets the text of the shown system (`expansion`, `size`
+// bytes long, at most kMaxSystemTextBytes): built in place, or built
+// elsewhere beforehand and handed over. Throwing SystemNotText (Stopped)
+// puts the edit off: it then changes nothing.
+using FieldTextSource = std::function<std::string(const LSystemExpansion& expansion, size_t size)>;
 
 // A single-line field without a screen: its UTF-8 bytes, the cursor, the
 // selection and the undo history. Positions are byte offsets and always lie on
@@ -82,10 +99,11 @@ class FieldModel {
   }
   // Whether the bytes or the shown system are lent (Lend, LendContent), so
   // that nothing may change them: the one place that says the field is
-  // read-only while a click works. Also while
-  // a system is being turned into text, whose progress callback may let
-  // other events in.
-  bool ReadOnly() const { return Text_.Lent() || SystemLent_ || MakingText_; }
+  // read-only while a click works. Also while a system is being turned into
+  // text, in place or elsewhere for an edit that waits for it (WaitForText).
+  bool ReadOnly() const {
+    return Text_.Lent() || SystemLent_ || MakingText_ || WaitingForText_;
+  }
 
   // The L-system whose expansion is shown, or null while the field shows a
   // text.
@@ -97,11 +115,16 @@ class FieldModel {
   // Turns a shown system into the text of its expansion, as an undo step of
   // its own (undo shows the system again); the cursor and selection stay.
   // Every edit of a system does this first. Throws SystemNotText when the
-  // expansion is longer than kMaxSystemTextBytes or the progress callback
-  // stops it, std::bad_alloc when it does not fit; nothing has then changed.
+  // expansion is longer than kMaxSystemTextBytes or the text source stops
+  // it, std::bad_alloc when it does not fit; nothing has then changed.
   void MakeText();
-  // Called while MakeText builds the text (see FieldProgress).
-  void SetProgress(FieldProgress progress) { Progress_ = std::move(progress); }
+  // Where MakeText gets its text; by default (or null) it builds it in
+  // place with SystemTextBytes.
+  void SetTextSource(FieldTextSource source) { Source_ = std::move(source); }
+  // Keeps the field read-only (true) while the text of its system is built
+  // elsewhere for an edit that was put off (see FieldTextSource), so that
+  // nothing changes under the edit; false lets edits in again.
+  void WaitForText(bool waiting) { WaitingForText_ = waiting; }
   // Whether the selection may be copied out: on a system, at most
   // kMaxSystemTextBytes of it.
   bool SelectionCopyable() const {
@@ -229,10 +252,12 @@ class FieldModel {
   GapText Text_;
   // While a system is shown, Text_ is empty (and what a click borrows).
   std::unique_ptr<SystemText> System_;
-  FieldProgress Progress_;
+  FieldTextSource Source_;
   bool MakingText_ = false;
   // Whether a shown system is lent (LendContent), which lends no bytes.
   bool SystemLent_ = false;
+  // Whether an edit waits for the shown system's text (WaitForText).
+  bool WaitingForText_ = false;
   size_t Cursor_ = 0;
   size_t Anchor_ = 0;
   std::vector<EditRecord> Records_;

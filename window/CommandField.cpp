@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include <QApplication>
 #include <QBasicTimer>
@@ -16,13 +18,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProgressDialog>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 
 #include "LSystemInput.h"
-#include "ProgressDialog.h"
+#include "LongWork.h"
 #include "SelectionMimeData.h"
 
 namespace cherepakha {
@@ -53,9 +55,10 @@ bool IsTyped(const QKeyEvent* event) {
          (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
-// A system's expansion turned into text this long or longer shows the
-// window's progress dialog.
-constexpr qint64 kWorkDialogDelayMs = 1000;
+// A system's expansion up to this long becomes text in place, at once: a
+// few milliseconds, less than a thread takes to start, and the keys typed
+// after it keep their order. A longer one is the window's long work.
+constexpr size_t kInPlaceTextBytes = size_t{1} << 20;
 
 // Why an edit of a system or a copy of a stretch of it is refused, and what
 // to do instead.
@@ -92,60 +95,134 @@ CommandField::CommandField(QWidget* parent) : QWidget(parent) {
   setAcceptDrops(true);
   setAttribute(Qt::WA_MacShowFocusRect);
   setCursor(Qt::IBeamCursor);
-  Model_.SetProgress([this](uint64_t done, uint64_t total) { return ShowWork(done, total); });
+  Model_.SetTextSource([this](const LSystemExpansion& expansion, size_t size) {
+    return TextOfSystem(expansion, size);
+  });
 }
 
 bool CommandField::RunEdit(const std::function<void()>& edit) {
   KeepSelectionForOthers();
-  bool ran = false;
   try {
     edit();
-    ran = true;
   } catch (const std::bad_alloc&) {
     // The model changed nothing; the report is all that happens.
-    EndWork();
     Update();
     emit OutOfMemory(EditOutOfMemory());
     return false;
   } catch (const SystemNotText& error) {
-    EndWork();
     Update();
-    // Stopped from the progress dialog: the person knows why.
+    // Stopped: put off for its text, or cancelled by the person, who knows
+    // why.
     if (error.Why == SystemNotText::Reason::TooLong) emit Refused(TooLongForText());
     return false;
   }
-  EndWork();
   Update();
-  return ran;
+  return true;
 }
 
-bool CommandField::ShowWork(uint64_t done, uint64_t total) {
-  if (done == 0) {
-    WorkTime_.start();
-    WorkStopped_ = false;
+void CommandField::RunLongEdit(std::function<void()> edit, EditEnded ended) {
+  // The model says whether the edit turns the system into text, and how
+  // long that is (TextOfSystem): it is tried in place first, and when it
+  // is put off for its text it has changed nothing. A field that takes no
+  // edits (lent, or waiting for the text of an edit already) refuses it.
+  if (Model_.ReadOnly()) {
+    if (ended) ended(false);
+    return;
   }
-  if (!Work_ && WorkTime_.elapsed() >= kWorkDialogDelayMs) {
-    Work_ = NewProgressDialog(window());
-    connect(Work_, &QProgressDialog::canceled, this, [this] { WorkStopped_ = true; });
-    connect(Work_, &QDialog::rejected, this, [this] { WorkStopped_ = true; });
-    Work_->show();
+  MayWaitForText_ = true;
+  TextWanted_ = false;
+  const bool ran = RunEdit(edit);
+  MayWaitForText_ = false;
+  if (TextWanted_) {
+    TextWanted_ = false;
+    BuildThenEdit(std::move(edit), std::move(ended));
+  } else if (ended) {
+    ended(ran);
   }
-  // A modal dialog's setValue lets the window's events in, the cancel
-  // button's too; its cancel slot, unlike the button, emits nothing.
-  // An edit let in that way (a screen reader's, say: the model ignores it)
-  // ends the dialog on its way out, so it is looked for again.
-  if (Work_) {
-    Work_->setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
-    if (Work_ && Work_->wasCanceled()) WorkStopped_ = true;
-  }
-  return !WorkStopped_;
 }
 
-void CommandField::EndWork() {
-  if (!Work_) return;
-  Work_->hide();
-  Work_->deleteLater();
-  Work_ = nullptr;
+std::string CommandField::TextOfSystem(const LSystemExpansion& expansion, size_t size) {
+  if (Built_ && Built_->Of == &expansion && Built_->Bytes.size() == size) {
+    std::string bytes = std::move(Built_->Bytes);
+    Built_.reset();
+    return bytes;
+  }
+  if (size <= kInPlaceTextBytes || !MayWaitForText_ || Work_ == nullptr) {
+    return SystemTextBytes(expansion, size, {});
+  }
+  TextWanted_ = true;
+  throw SystemNotText(SystemNotText::Reason::Stopped);
+}
+
+void CommandField::BuildThenEdit(std::function<void()> edit, EditEnded ended) {
+  // Only the work touches its own copy of the system (a few rules) and the
+  // text it builds; the model stays the window's thread's, and shows the
+  // system unchanged meanwhile.
+  struct Outcome {
+    std::string Bytes;
+    bool Built = false;
+    bool OutOfMemory = false;
+  };
+  auto land = [this, edit = std::move(edit), ended](Outcome& outcome,
+                                                    std::optional<std::string> report) {
+    Model_.WaitForText(false);
+    if (!outcome.Built) {
+      Update();
+      if (outcome.OutOfMemory) {
+        emit OutOfMemory(EditOutOfMemory());
+      } else if (report) {
+        // The work could not be given a thread.
+        emit Refused(*report);
+      }
+      if (ended) ended(false);
+      return;
+    }
+    // The edit runs again as it ran first, and its MakeText takes the text
+    // (TextOfSystem).
+    Built_ = BuiltText{Model_.System(), std::move(outcome.Bytes)};
+    const bool ran = RunEdit(edit);
+    // Given up when the edit did not take it, so that it holds no memory.
+    Built_.reset();
+    if (ended) ended(ran);
+  };
+  bool started = false;
+  try {
+    auto outcome = std::make_shared<Outcome>();
+    ControlledWork work = [outcome, expansion = *Model_.System(), size = Model_.Size()](
+                              RunControl& control) -> std::optional<std::string> {
+      try {
+        outcome->Bytes = SystemTextBytes(
+            expansion, size,
+            [&control](uint64_t done, uint64_t total) { return control.Continue(done, total); });
+        outcome->Built = true;
+      } catch (const SystemNotText&) {
+        // Cancelled: nothing was built, and the field stays as it was.
+      } catch (const std::bad_alloc&) {
+        outcome->OutOfMemory = true;
+      }
+      return std::nullopt;
+    };
+    // The window's long work outlives the field only in tests; a field gone
+    // is not told.
+    auto finished = [field = QPointer<CommandField>(this), outcome,
+                     land = std::move(land)](std::optional<std::string> report) {
+      if (field) land(*outcome, std::move(report));
+    };
+    Model_.WaitForText(true);
+    started = Work_->Start(QStringLiteral("Выполняю…"), std::move(work), std::move(finished));
+  } catch (const std::bad_alloc&) {
+    Model_.WaitForText(false);
+    Update();
+    emit OutOfMemory(EditOutOfMemory());
+    if (ended) ended(false);
+    return;
+  }
+  if (!started) {
+    // Other long work goes on: refused, as a click is meanwhile.
+    Model_.WaitForText(false);
+    Update();
+    if (ended) ended(false);
+  }
 }
 
 void CommandField::SetSystem(LSystemExpansion system) {
@@ -161,16 +238,29 @@ void CommandField::Clear() {
 }
 
 void CommandField::PasteBytes(std::string_view bytes) {
-  RunEdit([&] { Model_.Paste(bytes); });
+  // The edit keeps its own bytes, as it may run again once a system has
+  // become text; what does not fit for that changes nothing either.
+  std::function<void()> paste;
+  try {
+    paste = [this, kept = std::string(bytes)] { Model_.Paste(kept); };
+  } catch (const std::bad_alloc&) {
+    emit OutOfMemory(EditOutOfMemory());
+    return;
+  }
+  RunLongEdit(std::move(paste));
 }
 
 void CommandField::Paste(QClipboard::Mode mode) {
-  RunEdit([&] {
+  std::function<void()> paste;
+  try {
     const QString text = QGuiApplication::clipboard()->text(mode);
     if (text.isEmpty() && !Model_.HasSelection()) return;
-    const QByteArray utf8 = text.toUtf8();
-    Model_.Paste(Bytes(utf8));
-  });
+    paste = [this, utf8 = text.toUtf8()] { Model_.Paste(Bytes(utf8)); };
+  } catch (const std::bad_alloc&) {
+    emit OutOfMemory(EditOutOfMemory());
+    return;
+  }
+  RunLongEdit(std::move(paste));
 }
 
 bool CommandField::Copy() const {
@@ -191,24 +281,36 @@ bool CommandField::Copy() const {
   return true;
 }
 
-bool CommandField::Cut() {
-  if (!Model_.HasSelection()) return true;
-  // A system becomes text before anything is copied, so that a refusal
-  // leaves the clipboard as it was too.
-  if (Model_.System() != nullptr && !RunEdit([&] { Model_.MakeText(); })) return false;
-  if (!Copy()) return false;
-  DeleteSelection();
-  return true;
+void CommandField::Cut() {
+  CutThen({});
+}
+
+void CommandField::CutThen(EditEnded ended) {
+  const auto copyAndRemove = [this, ended](bool text) {
+    const bool cut = text && Copy();
+    if (cut) DeleteSelection();
+    if (ended) ended(cut);
+  };
+  if (!Model_.HasSelection()) {
+    if (ended) ended(true);
+  } else if (Model_.System() != nullptr) {
+    // A system becomes text before anything is copied, so that a refusal
+    // leaves the clipboard as it was too.
+    RunLongEdit([this] { Model_.MakeText(); }, copyAndRemove);
+  } else {
+    copyAndRemove(true);
+  }
 }
 
 void CommandField::CutRange(size_t from, size_t to) {
   const size_t cursor = Model_.Cursor();
   const size_t anchor = Model_.Anchor();
   Model_.Select(from, to);
-  if (!Cut()) {
+  CutThen([this, cursor, anchor](bool cut) {
+    if (cut) return;
     Model_.Select(anchor, cursor);
     Update();
-  }
+  });
 }
 
 void CommandField::Undo() {
@@ -225,7 +327,7 @@ void CommandField::SelectAll() {
 }
 
 void CommandField::DeleteSelection() {
-  RunEdit([&] { Model_.RemoveSelection(); });
+  RunLongEdit([this] { Model_.RemoveSelection(); });
 }
 
 void CommandField::SetCursor(size_t pos, Selecting selecting) {
@@ -462,7 +564,7 @@ void CommandField::keyPressEvent(QKeyEvent* event) {
     event->accept();
   } else if (IsTyped(event)) {
     const QByteArray utf8 = event->text().toUtf8();
-    RunEdit([&] { Model_.Type(Bytes(utf8)); });
+    RunLongEdit([this, utf8] { Model_.Type(Bytes(utf8)); });
     event->accept();
   } else {
     event->ignore();

@@ -4,16 +4,15 @@
 // events to it and paints what is visible.
 
 #include <cstddef>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QBasicTimer>
 #include <QClipboard>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QWidget>
 
 #include "FieldModel.h"
@@ -21,10 +20,11 @@
 #include "VisibleRun.h"
 
 class QMenu;
-class QProgressDialog;
 class QStyleOptionFrame;
 
 namespace cherepakha {
+
+class LongWork;
 
 // A single-line text field that behaves like the platform's line edit but
 // keeps its text once, as UTF-8 bytes, and does only the work of what it
@@ -36,13 +36,20 @@ namespace cherepakha {
 // long text may stop a fraction of a character earlier at the right edge.
 //
 // It can show an L-system's expansion instead of a text (SetSystem), read
-// by position and never built; an edit first turns it into text, and the
-// window's progress dialog shows when that takes over a second.
+// by position and never built; an edit first turns it into text. A long
+// one is built as the window's long work (SetLongWork), on a thread of its
+// own with the window's progress dialog, and the edit lands once it is
+// built; the field shows the system and takes no input meanwhile, and a
+// cancel leaves it as it was.
 class CommandField : public QWidget {
   Q_OBJECT
 
  public:
   explicit CommandField(QWidget* parent = nullptr);
+
+  // The window's long work, which turns a long system into text for an
+  // edit; without it (or with null) that is done in place.
+  void SetLongWork(LongWork* work) { Work_ = work; }
 
   const FieldModel& Model() const { return Model_; }
   // A copy of the text, for tests and short fields.
@@ -64,15 +71,17 @@ class CommandField : public QWidget {
   // Clears the text; undoable.
   void Clear();
   // Pastes `bytes` over the selection. Running out of memory changes nothing
-  // and is reported (OutOfMemory).
+  // and is reported (OutOfMemory). On a long system it lands once the
+  // system has become text (see the class comment).
   void PasteBytes(std::string_view bytes);
   void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
   // Copies the selection; a stretch of a system longer than
   // kMaxSystemTextBytes is refused (Refused). Returns whether it copied.
   bool Copy() const;
   // Copies and removes the selection; a system too long to become text is
-  // refused before anything is copied. Returns false when refused.
-  bool Cut();
+  // refused before anything is copied. On a long system it is done once the
+  // system has become text.
+  void Cut();
   void Undo();
   void Redo();
   void SelectAll();
@@ -117,8 +126,9 @@ class CommandField : public QWidget {
   // An edit or a copy ran out of memory and changed nothing; `reason` is for
   // the error box that the window shows. The field shows no dialogs.
   void OutOfMemory(const std::string& reason);
-  // An edit or a copy of a system was refused as too long and changed
-  // nothing; `reason` says why and what to do, for the window's error box.
+  // An edit or a copy of a system was refused and changed nothing (as too
+  // long, or as no thread could be had to turn it into text); `reason` says
+  // why and what to do, for the window's error box.
   void Refused(const std::string& reason);
   // "L-система…" was chosen on the field's context menu, which offers it
   // only when someone listens: the window opens its dialog.
@@ -144,13 +154,24 @@ class CommandField : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Runs an edit of the model; running out of memory and a system too long
-  // for text are reported. Returns whether the edit ran through.
+  // Tells whether an edit ran through (true), or changed nothing.
+  using EditEnded = std::function<void(bool ran)>;
+  // Runs an edit of the model in place; running out of memory and a system
+  // too long for text are reported. Returns whether the edit ran through.
   bool RunEdit(const std::function<void()>& edit);
-  // Told how far a system's turning into text has come: past a second, the
-  // window's progress dialog shows it and may stop it (FieldProgress).
-  bool ShowWork(uint64_t done, uint64_t total);
-  void EndWork();
+  // Runs an edit that may first turn the shown system into text. When that
+  // is long and the long work is free, the edit is put off: the text is
+  // built on the long work, the field read-only meanwhile, and `edit` runs
+  // again with it once built, so it holds what it needs by value. `ended`
+  // is told the outcome, then or now. While other long work goes on, such
+  // an edit is refused as a click is.
+  void RunLongEdit(std::function<void()> edit, EditEnded ended = {});
+  // Where the model gets the text of its system (FieldTextSource).
+  std::string TextOfSystem(const LSystemExpansion& expansion, size_t size);
+  // Builds the text of the shown system on the long work, then runs `edit`.
+  void BuildThenEdit(std::function<void()> edit, EditEnded ended);
+  // Cut, telling whether it cut.
+  void CutThen(EditEnded ended);
   // After any change: keeps the cursor in view, restarts the blink, repaints.
   void Update();
   void ScrollToCursor();
@@ -169,9 +190,19 @@ class CommandField : public QWidget {
   QMenu* NewContextMenu();
 
   FieldModel Model_;
-  QElapsedTimer WorkTime_;
-  QPointer<QProgressDialog> Work_;
-  bool WorkStopped_ = false;
+  LongWork* Work_ = nullptr;
+  // Whether the edit running now may be put off for its text (RunLongEdit),
+  // and whether it was.
+  bool MayWaitForText_ = false;
+  bool TextWanted_ = false;
+  // The text built on the long work for the edit that waited for it, and
+  // the system it was built from (the one shown, which cannot change
+  // meanwhile: the field is read-only).
+  struct BuiltText {
+    const LSystemExpansion* Of;
+    std::string Bytes;
+  };
+  std::optional<BuiltText> Built_;
   size_t FirstVisible_ = 0;
   mutable std::unique_ptr<VisibleRun> Shown_;
   QBasicTimer Blink_;

@@ -34,10 +34,15 @@ void CommandField::inputMethodEvent(QInputMethodEvent* event) {
     const QByteArray utf8 = event->commitString().toUtf8();
     // The replaced range was selected only to be typed over; a commit that
     // is refused leaves the selection the person made.
-    if (!RunEdit([&] { Model_.Type({utf8.constData(), static_cast<size_t>(utf8.size())}); })) {
-      Model_.Select(anchor, cursor);
-      Update();
-    }
+    RunLongEdit(
+        [this, utf8] {
+          Model_.Type({utf8.constData(), static_cast<size_t>(utf8.size())});
+        },
+        [this, cursor, anchor](bool ran) {
+          if (ran) return;
+          Model_.Select(anchor, cursor);
+          Update();
+        });
   }
   Preedit_ = event->preeditString();
   PreeditCursor_ = static_cast<int>(Preedit_.size());

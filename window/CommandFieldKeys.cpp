@@ -88,11 +88,16 @@ bool CommandField::HandleShortcut(QKeyEvent* event) {
        [](CommandField& f, const QKeyEvent&) {
          f.SetCursor(f.Model_.PreviousWord(f.Model_.Cursor()), Selecting::Yes);
        }},
-      {{Key::Delete}, [](CommandField& f, const QKeyEvent&) { f.RunEdit([&] { f.Model_.Delete(); }); }},
+      {{Key::Delete},
+       [](CommandField& f, const QKeyEvent&) { f.RunLongEdit([&f] { f.Model_.Delete(); }); }},
       {{Key::DeleteEndOfWord},
-       [](CommandField& f, const QKeyEvent&) { f.RunEdit([&] { f.Model_.DeleteWordForward(); }); }},
+       [](CommandField& f, const QKeyEvent&) {
+         f.RunLongEdit([&f] { f.Model_.DeleteWordForward(); });
+       }},
       {{Key::DeleteStartOfWord},
-       [](CommandField& f, const QKeyEvent&) { f.RunEdit([&] { f.Model_.DeleteWordBackward(); }); }},
+       [](CommandField& f, const QKeyEvent&) {
+         f.RunLongEdit([&f] { f.Model_.DeleteWordBackward(); });
+       }},
       {{Key::DeleteCompleteLine},
        [](CommandField& f, const QKeyEvent&) { f.CutRange(0, f.Model_.Size()); }},
   };
@@ -110,9 +115,9 @@ bool CommandField::HandleShortcut(QKeyEvent* event) {
   // takes the character after the cursor when nothing got selected.
   if (event->key() != Qt::Key_Backspace) return false;
   if ((event->modifiers() & Qt::ControlModifier) != 0) {
-    RunEdit([&] { Model_.DeleteExtendedTo(Model_.PreviousWord(Model_.Cursor())); });
+    RunLongEdit([this] { Model_.DeleteExtendedTo(Model_.PreviousWord(Model_.Cursor())); });
   } else {
-    RunEdit([&] { Model_.Backspace(); });
+    RunLongEdit([this] { Model_.Backspace(); });
   }
   return true;
 }

@@ -96,21 +96,22 @@ void LongWork::ShowProgress() {
     Progress_ = NewProgressDialog(over != nullptr ? over : &Window_, Label_);
     // The cancel button and closing the dialog cancel; Escape may come as
     // either a cancel or a plain reject of the dialog, so both are heard.
-    auto cancel = [this] {
-      if (Busy()) Click_->Control().Cancel();
-    };
-    connect(Progress_, &QProgressDialog::canceled, this, cancel);
-    connect(Progress_, &QDialog::rejected, this, cancel);
+    connect(Progress_, &QProgressDialog::canceled, this, &LongWork::Cancel);
+    connect(Progress_, &QDialog::rejected, this, &LongWork::Cancel);
     Progress_->show();
   }
   const uint64_t total = control.Total();
   const uint64_t done = control.Done();
   // In long double, as done times the steps may pass 2^64 on a fitted step's
   // several passes over billions of commands.
-  Progress_->setValue(total == 0
-                          ? 0
-                          : static_cast<int>(static_cast<long double>(done) * kProgressSteps /
-                                             static_cast<long double>(total)));
+  ShowProgressValue(*Progress_,
+                    total == 0 ? 0
+                               : static_cast<int>(static_cast<long double>(done) * kProgressSteps /
+                                                  static_cast<long double>(total)));
+}
+
+void LongWork::Cancel() {
+  if (Busy()) Click_->Control().Cancel();
 }
 
 void LongWork::Finish() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The window's long work, one piece at a time: a click, a fitted step, an
-// expansion saved. It runs on a thread of its own so that the window keeps
-// painting; past half a second a progress dialog shows how far it got and
-// offers to cancel, which keeps what was done so far.
+// expansion saved, a command field's system turned into text for an edit.
+// It runs on a thread of its own so that the window keeps painting; past
+// half a second a progress dialog shows how far it got and offers to
+// cancel, which keeps what was done so far.
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ class LongWork : public QObject {
   bool Busy() const { return Click_ != nullptr; }
   // The progress dialog of long work, while it is shown.
   QProgressDialog* Progress() const { return Progress_; }
+  // Cancels the work going on, as the progress dialog's cancel does: it
+  // ends soon, keeping what was done, and `finished` is called as usual.
+  void Cancel();
 
   // Starts `work`, unless work is going on already; `finished` is called with
   // its report on the window's thread once it has ended and the progress

@@ -1,5 +1,6 @@
 #include "ProgressDialog.h"
 
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include "ErrorBox.h"
@@ -14,6 +15,11 @@ QProgressDialog* NewProgressDialog(QWidget* parent, const QString& label) {
   dialog->setAutoReset(false);
   dialog->setAutoClose(false);
   return dialog;
+}
+
+void ShowProgressValue(QProgressDialog& dialog, int value) {
+  // The dialog's one bar, which it reads its value() from.
+  if (auto* bar = dialog.findChild<QProgressBar*>()) bar->setValue(value);
 }
 
 }  // namespace cherepakha

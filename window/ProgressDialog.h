@@ -1,8 +1,8 @@
 #pragma once
 
-// The window's dialog for long work, made in one place so that long work on a
-// thread (a click, a fitted step, a save) and a field's long edit look and
-// cancel alike.
+// The window's dialog for long work (LongWork), made in one place so that
+// every long work (a click, a fitted step, a save, a field's long edit) looks
+// and cancels alike.
 
 #include <QString>
 
@@ -15,9 +15,15 @@ namespace cherepakha {
 inline constexpr int kProgressSteps = 1000;
 
 // A window-modal progress dialog over `parent`, `label` with "Отмена",
-// that stays open at its end until closed. Its setValue lets the window's
-// events in, as a modal progress dialog's does.
+// that stays open at its end until closed.
 QProgressDialog* NewProgressDialog(QWidget* parent,
                                    const QString& label = QStringLiteral("Выполняю…"));
+
+// Shows `value` of kProgressSteps on the dialog's bar. Unlike the dialog's
+// own setValue, which lets the window's events in when the dialog is modal,
+// it handles no event: the work runs on a thread of its own and the
+// window's loop goes on anyway, so letting events in from here would only
+// run the work's end, and whatever that opens, inside this call.
+void ShowProgressValue(QProgressDialog& dialog, int value);
 
 }  // namespace cherepakha

@@ -128,6 +128,7 @@ TForm1::TForm1(QWidget* parent)
                                     *Files_, Work_);
   connect(Algo, &CommandField::SystemAsked, Systems_, &SystemDialogAction::Open);
   for (CommandField* field : {Ahead, Right, Loop, Algo}) {
+    field->SetLongWork(&Work_);
     connect(field, &CommandField::FileDropped, Files_, &FileActions::OpenDropped);
     connect(field, &CommandField::OutOfMemory, this,
             [this](const std::string& reason) { ShowErrorBox(this, reason); });

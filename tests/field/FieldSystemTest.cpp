@@ -264,7 +264,13 @@ TEST(FieldSystem, StoppedWhileMakingTextChangesNothing) {
   std::vector<uint64_t> told;
   FieldModel field;
   field.SetSystem(system);
-  field.SetProgress([&](uint64_t done, uint64_t total) {
+  // Built as the window builds it, telling its progress.
+  const auto buildTelling = [&](FieldProgress progress) {
+    field.SetTextSource([progress](const LSystemExpansion& expansion, size_t size) {
+      return SystemTextBytes(expansion, size, progress);
+    });
+  };
+  buildTelling([&](uint64_t done, uint64_t total) {
     EXPECT_EQ(total, uint64_t{1} << 20);
     told.push_back(done);
     return told.size() < 2;
@@ -281,7 +287,7 @@ TEST(FieldSystem, StoppedWhileMakingTextChangesNothing) {
   EXPECT_FALSE(field.ReadOnly()) << "editable again once stopped";
 
   told.clear();
-  field.SetProgress([&](uint64_t done, uint64_t) {
+  buildTelling([&](uint64_t done, uint64_t) {
     told.push_back(done);
     return true;
   });
@@ -291,6 +297,69 @@ TEST(FieldSystem, StoppedWhileMakingTextChangesNothing) {
   ASSERT_GE(told.size(), 2u);
   EXPECT_EQ(told.front(), 0u);
   EXPECT_EQ(told.back(), uint64_t{1} << 20);
+}
+
+// The window builds a long system's text on a thread of its own: the edit
+// is put off by its text source, changing nothing, and the field waits
+// read-only; run again with the text built elsewhere, it lands as it would
+// have in place, and undo takes it back the same way.
+TEST(FieldSystem, AnEditPutOffForItsTextLandsAsOneMadeInPlace) {
+  const LSystemExpansion system{{"F", {{'F', "F+F-"}}}, 8};
+  FieldModel inPlace;
+  FieldModel elsewhere;
+  for (FieldModel* field : {&inPlace, &elsewhere}) {
+    field->ReplaceAll("old");
+    field->SetSystem(system);
+    field->Select(9, 5);
+  }
+  inPlace.Type("[]");
+
+  int asked = 0;
+  std::string built;
+  elsewhere.SetTextSource([&](const LSystemExpansion& expansion, size_t size) -> std::string {
+    ++asked;
+    EXPECT_EQ(expansion, system);
+    EXPECT_EQ(size, elsewhere.Size());
+    if (built.empty()) throw SystemNotText(SystemNotText::Reason::Stopped);
+    return std::move(built);
+  });
+  try {
+    elsewhere.Type("[]");
+    FAIL() << "not put off";
+  } catch (const SystemNotText& error) {
+    EXPECT_EQ(error.Why, SystemNotText::Reason::Stopped);
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(elsewhere.System(), nullptr);
+  EXPECT_EQ(elsewhere.Cursor(), 5u);
+  EXPECT_EQ(elsewhere.Anchor(), 9u);
+  EXPECT_FALSE(elsewhere.CanRedo());
+
+  // Waiting for the text, as the window builds it, nothing gets in.
+  elsewhere.WaitForText(true);
+  EXPECT_TRUE(elsewhere.ReadOnly());
+  elsewhere.Type("x");
+  elsewhere.MoveTo(0, Selecting::No);
+  elsewhere.Undo();
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(elsewhere.System(), nullptr);
+  EXPECT_EQ(elsewhere.Cursor(), 5u);
+  built = SystemTextBytes(system, elsewhere.Size(), {});
+  elsewhere.WaitForText(false);
+  EXPECT_FALSE(elsewhere.ReadOnly());
+
+  elsewhere.Type("[]");
+  EXPECT_EQ(asked, 2);
+  for (int undo = 0; undo < 3; ++undo) {
+    const std::string step = "after " + std::to_string(undo) + " undos";
+    ASSERT_EQ(elsewhere.System() == nullptr, inPlace.System() == nullptr) << step;
+    EXPECT_EQ(elsewhere.Slice(0, elsewhere.Size()), inPlace.Slice(0, inPlace.Size())) << step;
+    EXPECT_EQ(elsewhere.Cursor(), inPlace.Cursor()) << step;
+    EXPECT_EQ(elsewhere.Anchor(), inPlace.Anchor()) << step;
+    elsewhere.Undo();
+    inPlace.Undo();
+  }
+  EXPECT_EQ(elsewhere.Slice(0, elsewhere.Size()), "old");
 }
 
 // Word moves on a system without boundaries stop after kMaxWordWalk bytes.

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 
 #include "CommandField.h"
@@ -147,6 +148,98 @@ TEST_F(SystemInItsWindow, EditsOfASystemTooLongForTextAreRefused) {
   // Home and End stay edits of nothing: no box.
   const SeenBox none = CloseErrorBoxDuring([&] { QTest::keyClick(&Widget, Qt::Key_End); });
   EXPECT_FALSE(none.Shown);
+}
+
+// A system of more than a mebibyte becomes text as the window's long work,
+// on a thread of its own, and the edit lands once it is built. Meanwhile
+// the field shows the system and takes no input, and the window refuses
+// other long work, as during a click.
+TEST_F(SystemInItsWindow, ALongEditIsTheWindowsLongWork) {
+  // F=FF: 2^22 bytes, all F.
+  const LSystemExpansion doubling{{"F", {{'F', "FF"}}}, 22};
+  Form1.Ahead->SetSystem(doubling);
+  Widget.SetText("old");
+  Widget.SetSystem(doubling);
+  const size_t size = Widget.Model().Size();
+  ASSERT_EQ(size, size_t{1} << 22);
+  QTest::keyClick(&Widget, Qt::Key_Home);
+  Widget.SetCursor(3, Selecting::Yes);
+
+  QTest::keyClick(&Widget, Qt::Key_BracketLeft);
+  EXPECT_TRUE(Form1.Busy()) << "built in place";
+  EXPECT_FALSE(Form1.Button5->isEnabled());
+  EXPECT_TRUE(Widget.Model().ReadOnly());
+  // Refused meanwhile: more keys, a paste, another field's long edit.
+  QTest::keyClick(&Widget, Qt::Key_BracketRight);
+  QApplication::clipboard()->setText(QStringLiteral("+"));
+  QTest::keyClick(&Widget, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Form1.Ahead, Qt::Key_Plus);
+  EXPECT_NE(Widget.System(), nullptr);
+  EXPECT_EQ(Widget.Model().Anchor(), 0u);
+  EXPECT_EQ(Widget.Model().Cursor(), 3u);
+  EXPECT_EQ(Widget.Model().Slice(0, 4), "FFFF") << "the system is shown meanwhile";
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Form1.Busy(); }, 60000));
+  EXPECT_EQ(Widget.System(), nullptr);
+  EXPECT_EQ(Widget.Model().Size(), size - 2);
+  EXPECT_EQ(Widget.Model().Slice(0, 3), "[FF");
+  EXPECT_EQ(Widget.Model().Cursor(), 1u);
+  EXPECT_FALSE(Widget.Model().ReadOnly());
+  EXPECT_TRUE(Widget.hasFocus());
+  EXPECT_NE(Form1.Ahead->System(), nullptr) << "refused while the other worked";
+  EXPECT_EQ(Form1.Ahead->Model().Size(), size);
+
+  // Undone as an edit made in place: the typing, the system, the text.
+  QTest::keyClick(&Widget, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Widget.Model().Size(), size);
+  EXPECT_EQ(Widget.System(), nullptr);
+  QTest::keyClick(&Widget, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_NE(Widget.System(), nullptr);
+  EXPECT_EQ(*Widget.System(), doubling);
+  QTest::keyClick(&Widget, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Widget.Text(), "old");
+}
+
+// Cancelling the long work of an edit leaves the field as it was: the
+// system, the selection and the history, with no error box. The cancel is
+// the window's, as its progress dialog's button gives it; a machine that
+// builds the text before the cancel arrives lands the edit whole instead,
+// so that is tried again.
+TEST_F(SystemInItsWindow, ALongEditCancelledChangesNothing) {
+  // F=FF: 2^28 bytes, the most that becomes text.
+  const LSystemExpansion doubling{{"F", {{'F', "FF"}}}, 28};
+  Widget.SetText("old");
+  Widget.SetSystem(doubling);
+  ASSERT_EQ(Widget.Model().Size(), kMaxSystemTextBytes);
+  bool cancelled = false;
+  for (int attempt = 0; attempt < 3 && !cancelled; ++attempt) {
+    Widget.SetCursor(10);
+    Widget.SetCursor(5, Selecting::Yes);
+    const bool couldRedo = Widget.Model().CanRedo();
+    QTest::keyClick(&Widget, Qt::Key_Plus);
+    ASSERT_TRUE(Form1.Busy());
+    Form1.Work().Cancel();
+    const SeenBox box = CloseErrorBoxDuring(
+        [&] { ASSERT_TRUE(QTest::qWaitFor([&] { return !Form1.Busy(); }, 60000)); });
+    EXPECT_FALSE(box.Shown) << box.Text;
+    if (Widget.System() == nullptr) {
+      // Landed whole: the typing and the text are undone.
+      EXPECT_EQ(Widget.Model().Slice(0, 6), "FFFFF+");
+      QTest::keyClick(&Widget, Qt::Key_Z, Qt::ControlModifier);
+      QTest::keyClick(&Widget, Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_NE(Widget.System(), nullptr);
+      continue;
+    }
+    cancelled = true;
+    EXPECT_EQ(*Widget.System(), doubling);
+    EXPECT_EQ(Widget.Model().Cursor(), 5u);
+    EXPECT_EQ(Widget.Model().Anchor(), 10u);
+    EXPECT_FALSE(Widget.Model().ReadOnly());
+    EXPECT_EQ(Widget.Model().CanRedo(), couldRedo);
+  }
+  EXPECT_TRUE(cancelled);
+  QTest::keyClick(&Widget, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Widget.Text(), "old") << "the history is as it was";
 }
 
 TEST_F(SystemInItsWindow, CopyingMoreThanTheLimitIsRefused) {

@@ -143,6 +143,26 @@ void PlayTheWindow() {
   ASSERT_FALSE(box.Shown) << box.Text;
   ASSERT_TRUE(AlgoIsAllF(form, kFittingFile));
 
+  // A key typed into a system whose text (a quarter of a gigabyte) is far
+  // larger than the headroom: its long work runs out on its thread, and the
+  // edit is refused with the error box, the field showing the system as it
+  // was; undo gives back the file's text.
+  form.Algo->SetSystem({{"F", {{'F', "FF"}}}, 28});
+  ASSERT_NE(form.Algo->System(), nullptr);
+  form.Algo->setFocus();
+  QTest::keyClick(form.Algo, Qt::Key_Home);
+  box = CloseErrorBoxDuring([&] {
+    QTest::keyClick(form.Algo, Qt::Key_Plus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Busy(); }, 60000));
+  });
+  ASSERT_TRUE(box.Shown) << "the text fitted";
+  EXPECT_EQ(box.Text, "Не хватило памяти: команды в поле остались как были.");
+  EXPECT_NE(form.Algo->System(), nullptr);
+  EXPECT_EQ(form.Algo->Model().Cursor(), 0u);
+  EXPECT_FALSE(form.Algo->Model().ReadOnly());
+  QTest::keyClick(form.Algo, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(AlgoIsAllF(form, kFittingFile));
+
   // Pasting at the end until memory runs out: the paste that does not fit is
   // refused with the error box, and the field keeps what it had.
   QGuiApplication::clipboard()->setText(QString(kPastePiece, QLatin1Char('F')));
