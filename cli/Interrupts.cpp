@@ -75,6 +75,35 @@ InterruptsHeld::~InterruptsHeld() {
   sigprocmask(SIG_SETMASK, &Before_, nullptr);
 }
 
+namespace {
+
+// Holds nest: only the outermost blocks the signals and restores the mask.
+class SignalWatcher final : public TemporaryWatcher {
+ public:
+  void Hold() override {
+    if (Depth_++ == 0) {
+      const sigset_t set = WatchedSignals();
+      sigprocmask(SIG_BLOCK, &set, &Before_);
+    }
+  }
+  void Release() override {
+    if (--Depth_ == 0) sigprocmask(SIG_SETMASK, &Before_, nullptr);
+  }
+  int Watch(const std::string& path) override { return RemoveOnInterrupt(path); }
+  void Forget(int handle) override { ForgetOnInterrupt(handle); }
+
+ private:
+  int Depth_ = 0;
+  sigset_t Before_{};
+};
+
+}  // namespace
+
+TemporaryWatcher& InterruptWatcher() {
+  static SignalWatcher watcher;
+  return watcher;
+}
+
 int RemoveOnInterrupt(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
   InstallOnce();

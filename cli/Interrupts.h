@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "AtomicFile.h"
+
 namespace cherepakha {
 
 // What must be undone when SIGINT, SIGTERM, SIGHUP or SIGXFSZ ends the
@@ -24,6 +26,10 @@ void ForgetOnInterrupt(int handle);
 // Erases the current line of the terminal open as `fd` if the process is
 // interrupted; -1 for none.
 void ClearLineOnInterrupt(int fd);
+
+// The watcher that gives the renderer's files (AtomicFile) to the handler:
+// their named temporaries are removed when a signal ends the renderer.
+TemporaryWatcher& InterruptWatcher();
 
 // Holds the signals off for as long as it lives, so that creating or
 // renaming a file and recording it happen as one step for the handler.

@@ -18,7 +18,7 @@ namespace cherepakha {
 // OutputFile); a file opened but never written leaves the path untouched.
 class PngFile {
  public:
-  explicit PngFile(std::string path) : File_(std::move(path)) {}
+  explicit PngFile(std::string path) : File_(std::move(path), FileTask::SavePicture) {}
 
   // Checks the path and prepares the file. On failure returns the reason
   // ("cannot write 'x.png': Permission denied").

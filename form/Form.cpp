@@ -88,7 +88,7 @@ std::shared_ptr<CommandSource> AlgoCommands(const Form& form) {
 
 std::optional<SystemFile> CommandFieldSystem(const Form& form) {
   if (!form.AlgoExpansion) return std::nullopt;
-  return SystemFile{*form.AlgoExpansion, form.Fields.Ahead, form.Fields.Right};
+  return SystemFileOf(*form.AlgoExpansion, form.Fields.Ahead, form.Fields.Right);
 }
 
 std::string ErrorReportText(const std::string& message) {
