@@ -11,6 +11,7 @@
 #include "CommandSource.h"
 #include "Form.h"
 #include "OutputFile.h"
+#include "SystemFile.h"
 
 namespace cherepakha {
 
@@ -25,6 +26,8 @@ struct CommandFileText {
 std::string ShownPath(const std::string& path);
 
 // Reads a whole file, "-" meaning standard input, as bytes (ReadFileAt).
+// Each reader here throws OutOfMemory naming the file ("cannot read 'x'")
+// when it does not fit in memory.
 CommandFileText ReadCommandFile(const std::string& path);
 
 // A command file ready to be typed into the field (OpenCommandFileAt): a
@@ -34,6 +37,16 @@ struct OpenedCommandFile {
   CommandFileText Read;                   // otherwise
 };
 OpenedCommandFile OpenCommandFile(const std::string& path);
+
+// A system file given to the renderer (OpenSystemFileAt, "-" meaning
+// standard input), or the renderer's message: "cannot read 'x.lsys': No
+// such file or directory", or the file's mistake after its name,
+// "'x.lsys': Строка 2: нужно «символ=замена»".
+struct SystemFileArgument {
+  std::optional<SystemFile> File;
+  std::optional<std::string> Error;
+};
+SystemFileArgument ReadSystemFileArgument(const std::string& path);
 
 // Writes the command field's content to an opened `file` and finishes it,
 // ready to be put in place (OutputFile::Place), a piece at a time

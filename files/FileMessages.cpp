@@ -92,6 +92,16 @@ std::string ReasonText(const FileFailure& failure, Language language) {
   return {};
 }
 
+std::string FileTaskText(FileTask task, std::string_view shown, Language language) {
+  std::string text;
+  for (const TaskWords& words : kTaskWords) {
+    if (words.Task == task) text = InLanguage(words.English, words.Russian, language);
+  }
+  text += ' ';
+  text += shown;
+  return text;
+}
+
 std::string FileFailureText(FileTask task, std::string_view shown, const FileFailure& failure,
                             Language language) {
   if (language == Language::English) {
@@ -101,15 +111,7 @@ std::string FileFailureText(FileTask task, std::string_view shown, const FileFai
       return std::string(shown) + ": " + failure.Detail;
     }
   }
-  std::string text;
-  for (const TaskWords& words : kTaskWords) {
-    if (words.Task == task) text = InLanguage(words.English, words.Russian, language);
-  }
-  text += ' ';
-  text += shown;
-  text += ": ";
-  text += ReasonText(failure, language);
-  return text;
+  return FileTaskText(task, shown, language) + ": " + ReasonText(failure, language);
 }
 
 }  // namespace cherepakha

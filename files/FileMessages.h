@@ -72,6 +72,10 @@ std::string SystemReasonText(int error);
 // L-системы" / "the command field holds no L-system", or the detail.
 std::string ReasonText(const FileFailure& failure, Language language);
 
+// What failed on which file, without why: "cannot read 'x.txt'",
+// "Не удалось прочитать команды из файла «x.txt»".
+std::string FileTaskText(FileTask task, std::string_view shown, Language language);
+
 // The whole message for a failed task on the file `shown` (a name quoted by
 // QuotedName, or "standard input"), without a final full stop:
 //   "Не удалось сохранить рисунок в файл «/tmp/a.png»: Permission denied"
