@@ -19,8 +19,8 @@ CommandFileText TextOf(FileRead read, const std::string& path) {
 // Runs `read` of the file at `path`, naming the file if memory runs out.
 template <typename Read>
 auto Reading(const std::string& path, Read&& read) {
-  return NamingOutOfMemory(
-      FileTaskText(FileTask::OpenCommands, ShownPath(path), Language::English), read);
+  return NamingOutOfMemory(FileTaskText(FileTask::OpenCommands, ShownPath(path), Language::English),
+                           read);
 }
 
 }  // namespace

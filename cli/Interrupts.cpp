@@ -63,19 +63,22 @@ sigset_t WatchedSignals() {
   return set;
 }
 
-}  // namespace
+// Holds the signals off for as long as it lives, so that recording a path
+// happens as one step for the handler. Restores the mask as it was, so that
+// holds nest.
+class InterruptsHeld {
+ public:
+  InterruptsHeld() {
+    const sigset_t set = WatchedSignals();
+    sigprocmask(SIG_BLOCK, &set, &Before_);
+  }
+  ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &Before_, nullptr); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
-InterruptsHeld::InterruptsHeld() {
-  const sigset_t set = WatchedSignals();
-  sigprocmask(SIG_BLOCK, &set, &Before_);
-}
-
-// Restores the mask as it was, so that holds nest.
-InterruptsHeld::~InterruptsHeld() {
-  sigprocmask(SIG_SETMASK, &Before_, nullptr);
-}
-
-namespace {
+ private:
+  sigset_t Before_;
+};
 
 // Holds nest: only the outermost blocks the signals and restores the mask.
 class SignalWatcher final : public TemporaryWatcher {
