@@ -25,8 +25,17 @@ bool IsSystemFileName(std::string_view path) {
   return EndsWithAnyCase(path, kSystemFileEnding);
 }
 
+std::string_view PictureEnding(PictureType type) {
+  switch (type) {
+    case PictureType::Bmp: return ".bmp";
+    case PictureType::Png: break;
+  }
+  return ".png";
+}
+
 PictureType PictureTypeOf(std::string_view path) {
-  return EndsWithAnyCase(path, ".bmp") ? PictureType::Bmp : PictureType::Png;
+  return EndsWithAnyCase(path, PictureEnding(PictureType::Bmp)) ? PictureType::Bmp
+                                                                : PictureType::Png;
 }
 
 }  // namespace cherepakha

@@ -22,6 +22,9 @@ bool IsSystemFileName(std::string_view path);
 // The kinds of picture a picture file is written as.
 enum class PictureType { Png, Bmp };
 
+// The ending of a picture's name in lower case: ".png", ".bmp".
+std::string_view PictureEnding(PictureType type);
+
 // The kind a name asks for, by its ending in any case: Bmp for "a.bmp" and
 // "A.BMP", Png for "a.png" and for every other name.
 PictureType PictureTypeOf(std::string_view path);

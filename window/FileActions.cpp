@@ -45,12 +45,21 @@ QAction* NewAction(const QString& text, const QKeySequence& shortcut, QWidget& w
   return action;
 }
 
-const QStringList kPictureFilters = {QStringLiteral("Рисунок PNG (*.png)"),
-                                     QStringLiteral("Рисунок BMP (*.bmp)")};
-const QStringList kCommandFilters = {
-    QStringLiteral("Текстовые файлы (*.txt)"),
-    QStringLiteral("Системы (%1)").arg(QString::fromStdString(SystemFilePattern())),
-    QStringLiteral("Все файлы (*)")};
+QString Text(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// "*.png" for Png.
+QString PicturePattern(PictureType type) {
+  return QStringLiteral("*") + Text(PictureEnding(type));
+}
+
+const QStringList kPictureFilters = {
+    QStringLiteral("Рисунок PNG (%1)").arg(PicturePattern(PictureType::Png)),
+    QStringLiteral("Рисунок BMP (%1)").arg(PicturePattern(PictureType::Bmp))};
+const QStringList kCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"),
+                                     QStringLiteral("Системы (%1)").arg(Text(SystemFilePattern())),
+                                     QStringLiteral("Все файлы (*)")};
 
 // The suffix that a filter such as "Рисунок PNG (*.png)" gives a name typed
 // without one; none for "(*)".
@@ -113,8 +122,9 @@ FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandFields fi
   surface.setContextMenuPolicy(Qt::ActionsContextMenu);
 
   connect(SavePictureAction, &QAction::triggered, this, [this] {
-    const QString path = Ask(FileTask::SavePicture, QStringLiteral("Сохранить рисунок"),
-                             QStringLiteral("рисунок.png"), kPictureFilters);
+    const QString path =
+        Ask(FileTask::SavePicture, QStringLiteral("Сохранить рисунок"),
+            QStringLiteral("рисунок") + Text(PictureEnding(PictureType::Png)), kPictureFilters);
     if (!path.isEmpty()) SavePictureTo(path);
   });
   connect(CopyPictureAction, &QAction::triggered, this, &FileActions::CopyPicture);

@@ -51,9 +51,9 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 // a file dropped on the window, or on a field (OpenDropped), is opened. This
 // is the one reader of command files: Ctrl+O, drops and the start file.
 //
-// A file named "*.lsys" (IsSystemFileName) is a system file wherever a command file can be
-// given: opening it puts its L-system into the command field and its step
-// and angle texts, when it has them, into their fields. Saving the commands
+// A file named "*.lsys" (IsSystemFileName) is a system file wherever a
+// command file can be given: opening it puts its L-system into the command
+// field and its step and angle texts, when it has them, into their fields. Saving the commands
 // while the field shows an L-system writes its expansion a piece at a time,
 // never built, as the window's long work (progress, cancel); saving them
 // under a "*.lsys" name writes the system file instead.

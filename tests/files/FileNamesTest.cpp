@@ -35,6 +35,9 @@ TEST(FileNames, SystemFilesAndPicturesAreKnownByTheirEndingInAnyCase) {
   }
   EXPECT_EQ(SystemFilePattern(), "*" + std::string(kSystemFileEnding));
   EXPECT_TRUE(IsSystemFileName(SystemFilePattern()));
+  for (const PictureType type : {PictureType::Png, PictureType::Bmp}) {
+    EXPECT_EQ(PictureTypeOf("a" + std::string(PictureEnding(type))), type);
+  }
 }
 
 }  // namespace
