@@ -247,11 +247,12 @@ bool FileActions::SaveExpansionTo(const QString& path, const LSystemExpansion& e
 }
 
 bool FileActions::SaveSystemTo(const QString& path) {
-  const LSystemExpansion* system = Fields_.Commands.System();
-  const std::optional<FileFailure> failure = SaveSystem(
-      LocalPath(path), system == nullptr ? std::nullopt
-                                         : std::optional(SystemFileOf(*system, Fields_.Step.Text(),
-                                                                      Fields_.Angle.Text())));
+  // None while the field holds text, which SaveSystem refuses.
+  std::optional<SystemFile> file;
+  if (const LSystemExpansion* system = Fields_.Commands.System()) {
+    file = SystemFileOf(*system, Fields_.Step.Text(), Fields_.Angle.Text());
+  }
+  const std::optional<FileFailure> failure = SaveSystem(LocalPath(path), file);
   if (failure) ShowFailure(FileTask::SaveSystem, path, *failure);
   return !failure;
 }
