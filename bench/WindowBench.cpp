@@ -399,12 +399,12 @@ const DragonFile& Dragon() {
 
 void ReadCommandFileAlone(benchmark::State& state) {
   const DragonFile& dragon = Dragon();
-  FileBytes read;
+  FileRead read;
   for (auto _ : state) {
     read = ReadFileBytes(QString::fromStdString(dragon.Path));
     benchmark::DoNotOptimize(read.Bytes.data());
   }
-  if (read.Reason || read.Bytes != dragon.Commands) state.SkipWithError("the read went wrong");
+  if (read.Failure || read.Bytes != dragon.Commands) state.SkipWithError("the read went wrong");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(dragon.Commands.size()));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Command files and system files as the renderer reads and writes them, and
-// how a file's name is shown in its messages.
+// Command files and system files as the renderer reads and writes them, in
+// its words: the files module's readers and saves, with "-" as standard
+// input and failures as the renderer's messages.
 
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "CommandSource.h"
 #include "Form.h"
 #include "OutputFile.h"
+#include "SystemFile.h"
 
 namespace cherepakha {
 
@@ -20,38 +22,46 @@ struct CommandFileText {
 };
 
 // How a message names the file at `path`: "'x.txt'", or "standard input"
-// for "-".
+// for "-" (ShownFileName).
 std::string ShownPath(const std::string& path);
 
-// Reads a whole file, "-" meaning standard input, as bytes. A file whose size
-// is known up front is read straight into a string of that size, so a command
-// file of hundreds of megabytes is held once and never copied.
+// Reads a whole file, "-" meaning standard input, as bytes (ReadFileAt).
+// Each reader here throws OutOfMemory naming the file ("cannot read 'x'")
+// when it does not fit in memory.
 CommandFileText ReadCommandFile(const std::string& path);
 
-// A command file ready to be typed into the field: a regular file (standard
-// input included, when it is one) is opened and left to be read as it runs;
-// anything else (a pipe, a terminal) is read whole now, as ReadCommandFile
-// does, and so is a path that cannot be opened, whose error is then
-// ReadCommandFile's.
+// A command file ready to be typed into the field (OpenCommandFileAt): a
+// source read as it runs, or else the bytes read whole now, or why not.
 struct OpenedCommandFile {
   std::shared_ptr<CommandSource> Source;  // set for a file read as it runs
   CommandFileText Read;                   // otherwise
 };
 OpenedCommandFile OpenCommandFile(const std::string& path);
 
+// A system file given to the renderer (OpenSystemFileAt, "-" meaning
+// standard input), or the renderer's message: "cannot read 'x.lsys': No
+// such file or directory", or the file's mistake after its name,
+// "'x.lsys': Строка 2: нужно «символ=замена»".
+struct SystemFileArgument {
+  std::optional<SystemFile> File;
+  std::optional<std::string> Error;
+};
+SystemFileArgument ReadSystemFileArgument(const std::string& path);
+
 // Writes the command field's content to an opened `file` and finishes it,
 // ready to be put in place (OutputFile::Place): the field's text, or a
-// source's text (an L-system's expansion, a command file), copied a piece at
-// a time so that it is never held whole. Returns the reason on failure,
-// leaving the path as it was: the source's failure when it could not be
+// source's text (an L-system's expansion, a command file), a piece at a time
+// (WriteSource) so that it is never held whole. Returns the message on
+// failure, leaving the path as it was: the source's own when it could not be
 // read to its end.
 std::optional<std::string> SaveCommandField(const Form& form, OutputFile& file);
 
 // Writes the command field's L-system with the step and angle fields' texts
-// as a system file (WriteSystemFile) to an opened `file` and finishes it, ready
-// to be put in place. Returns the reason on failure, leaving the path as it
-// was: the write's, or the system file's own ("Шаг: значение с переводом
-// строки не записать в файл системы") after the path.
+// as a system file to an opened `file` and finishes it (WriteSystem), ready
+// to be put in place. Returns the message on failure, leaving the path as it
+// was: the write's, or the system file's own refusal after the path
+// ("cannot write 'x.lsys': Шаг: значение с переводом строки не записать в
+// файл системы").
 std::optional<std::string> SaveLSystem(const Form& form, OutputFile& file);
 
 }  // namespace cherepakha

@@ -63,16 +63,48 @@ sigset_t WatchedSignals() {
   return set;
 }
 
+// Holds the signals off for as long as it lives, so that recording a path
+// happens as one step for the handler. Restores the mask as it was, so that
+// holds nest.
+class InterruptsHeld {
+ public:
+  InterruptsHeld() {
+    const sigset_t set = WatchedSignals();
+    sigprocmask(SIG_BLOCK, &set, &Before_);
+  }
+  ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &Before_, nullptr); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t Before_;
+};
+
+// Holds nest: only the outermost blocks the signals and restores the mask.
+class SignalWatcher final : public TemporaryWatcher {
+ public:
+  void Hold() override {
+    if (Depth_++ == 0) {
+      const sigset_t set = WatchedSignals();
+      sigprocmask(SIG_BLOCK, &set, &Before_);
+    }
+  }
+  void Release() override {
+    if (--Depth_ == 0) sigprocmask(SIG_SETMASK, &Before_, nullptr);
+  }
+  int Watch(const std::string& path) override { return RemoveOnInterrupt(path); }
+  void Forget(int handle) override { ForgetOnInterrupt(handle); }
+
+ private:
+  int Depth_ = 0;
+  sigset_t Before_{};
+};
+
 }  // namespace
 
-InterruptsHeld::InterruptsHeld() {
-  const sigset_t set = WatchedSignals();
-  sigprocmask(SIG_BLOCK, &set, &Before_);
-}
-
-// Restores the mask as it was, so that holds nest.
-InterruptsHeld::~InterruptsHeld() {
-  sigprocmask(SIG_SETMASK, &Before_, nullptr);
+TemporaryWatcher& InterruptWatcher() {
+  static SignalWatcher watcher;
+  return watcher;
 }
 
 int RemoveOnInterrupt(const std::string& path) {

@@ -2,9 +2,9 @@
 
 // What a signal that ends the renderer must undo on its way out.
 
-#include <signal.h>
-
 #include <string>
+
+#include "AtomicFile.h"
 
 namespace cherepakha {
 
@@ -25,17 +25,8 @@ void ForgetOnInterrupt(int handle);
 // interrupted; -1 for none.
 void ClearLineOnInterrupt(int fd);
 
-// Holds the signals off for as long as it lives, so that creating or
-// renaming a file and recording it happen as one step for the handler.
-class InterruptsHeld {
- public:
-  InterruptsHeld();
-  ~InterruptsHeld();
-  InterruptsHeld(const InterruptsHeld&) = delete;
-  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  sigset_t Before_;
-};
+// The watcher that gives the renderer's files (AtomicFile) to the handler:
+// their named temporaries are removed when a signal ends the renderer.
+TemporaryWatcher& InterruptWatcher();
 
 }  // namespace cherepakha

@@ -4,10 +4,8 @@
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstring>
+#include <cstdio>
 #include <vector>
-
-#include "RenderArguments.h"
 
 namespace cherepakha {
 namespace {
@@ -86,7 +84,8 @@ std::optional<std::string> PngFile::Finish(const Surface& surface) {
 
   PngFailure failure;
   if (!EncodeRows(File_.Stream(), rows.data(), failure)) {
-    return File_.Fail(std::ferror(File_.Stream()) != 0 ? std::strerror(errno) : failure.Message);
+    return File_.Fail(std::ferror(File_.Stream()) != 0 ? SystemFailure(errno)
+                                                       : DetailFailure(failure.Message));
   }
   return File_.Finish();
 }

@@ -15,10 +15,10 @@ namespace cherepakha {
 // An image file that is opened before the drawing is made and written after,
 // so that a path that cannot be written is found before any work is done.
 // The picture replaces what was at the path only once it is complete (see
-// OutputFile); a file opened but never written leaves the path untouched.
+// AtomicFile); a file opened but never written leaves the path untouched.
 class PngFile {
  public:
-  explicit PngFile(std::string path) : File_(std::move(path)) {}
+  explicit PngFile(std::string path) : File_(std::move(path), FileTask::SavePicture) {}
 
   // Checks the path and prepares the file. On failure returns the reason
   // ("cannot write 'x.png': Permission denied").
@@ -30,7 +30,7 @@ class PngFile {
   std::optional<std::string> Write(const Surface& surface);
 
   // Write without putting the picture in place; then Place, or nothing, and
-  // the path stays as it was (see OutputFile).
+  // the path stays as it was (see AtomicFile).
   std::optional<std::string> Finish(const Surface& surface);
   std::optional<std::string> Place() { return File_.Place(); }
 

@@ -35,28 +35,20 @@ LoadedActions LoadActions(std::vector<Action> actions) {
     } else if (PressButton* press = std::get_if<PressButton>(&action)) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
     } else if (TypeSystemFile* systemFile = std::get_if<TypeSystemFile>(&action)) {
-      const std::string& path = systemFile->Path;
-      const std::string shown = ShownPath(path);
-      CommandFileText bytes =
-          NamingOutOfMemory("cannot read " + shown, [&] { return ReadCommandFile(path); });
-      if (bytes.Error) return {{}, std::move(bytes.Error)};
-      SystemFileRead read = ReadSystemFile(bytes.Text);
-      if (read.Error) return {{}, shown + ": " + *read.Error};
+      SystemFileArgument read = ReadSystemFileArgument(systemFile->Path);
+      if (read.Error) return {{}, std::move(read.Error)};
       // The fields are independent, so typing the system before the step and
       // angle does what the file's own order would.
       loaded.Actions.push_back(
-          TypeContent{CommandContent::FromSystem(std::move(read.File.Expansion))});
-      if (read.File.Ahead) {
-        loaded.Actions.push_back(TypeFieldText{&FieldTexts::Ahead, std::move(*read.File.Ahead)});
+          TypeContent{CommandContent::FromSystem(std::move(read.File->Expansion))});
+      if (read.File->Ahead) {
+        loaded.Actions.push_back(TypeFieldText{&FieldTexts::Ahead, std::move(*read.File->Ahead)});
       }
-      if (read.File.Right) {
-        loaded.Actions.push_back(TypeFieldText{&FieldTexts::Right, std::move(*read.File.Right)});
+      if (read.File->Right) {
+        loaded.Actions.push_back(TypeFieldText{&FieldTexts::Right, std::move(*read.File->Right)});
       }
     } else {
-      const std::string& path = std::get<TypeFile>(action).Path;
-      const std::string shown = ShownPath(path);
-      OpenedCommandFile file =
-          NamingOutOfMemory("cannot read " + shown, [&] { return OpenCommandFile(path); });
+      OpenedCommandFile file = OpenCommandFile(std::get<TypeFile>(action).Path);
       if (file.Source) {
         loaded.Actions.push_back(TypeContent{CommandContent::FromFile(std::move(file.Source))});
         continue;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "FileMessages.h"
 #include "LicenceNotice.h"
 #include "RuleLine.h"
 
@@ -161,19 +162,7 @@ std::optional<ClientSize> ParseClientSize(std::string_view text) {
 }
 
 std::string QuoteArgument(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '\'';
-  return quoted;
+  return QuotedName(text, Language::English);
 }
 
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {

@@ -98,8 +98,8 @@ std::string_view FieldOption(Field field);
 // ("553x479", "0x0"). Returns nullopt for anything else ("-1x5", "5X5", "5x").
 std::optional<ClientSize> ParseClientSize(std::string_view text);
 
-// An argument as usage errors quote it: in single quotes, with control bytes
-// written as \xNN so that a message always stays on one line.
+// An argument as usage errors quote it, by the rule of every name in a
+// message (QuotedName): 'a\x0ab' for "a\nb", on one line whatever it holds.
 std::string QuoteArgument(std::string_view text);
 
 // The --help text, ending in a newline.

@@ -55,12 +55,12 @@ int Render(RenderRequest& request) {
   }
   std::optional<OutputFile> savedAlgo;
   if (request.SaveAlgoPath) {
-    savedAlgo.emplace(*request.SaveAlgoPath);
+    savedAlgo.emplace(*request.SaveAlgoPath, FileTask::SaveCommands);
     if (std::optional<std::string> error = savedAlgo->Open()) return UsageError(*error);
   }
   std::optional<OutputFile> savedSystem;
   if (request.SaveLSystemPath) {
-    savedSystem.emplace(*request.SaveLSystemPath);
+    savedSystem.emplace(*request.SaveLSystemPath, FileTask::SaveSystem);
     if (std::optional<std::string> error = savedSystem->Open()) return UsageError(*error);
   }
 

@@ -12,10 +12,6 @@
 
 namespace cherepakha {
 
-// The bytes of a source's text that a save writes at a time: few writes, and
-// memory that does not grow with the text.
-inline constexpr std::size_t kSavePiece = std::size_t{1} << 16;
-
 // A command text that is produced a piece at a time and never held whole: an
 // L-system's expansion walked as it goes, a command file read as it is run.
 // A run or a save goes through it from the start, as often as it is asked.

@@ -85,7 +85,7 @@ std::shared_ptr<CommandSource> AlgoCommands(const Form& form) {
 std::optional<SystemFile> CommandFieldSystem(const Form& form) {
   const LSystemExpansion* system = form.Algo.System();
   if (system == nullptr) return std::nullopt;
-  return SystemFile{*system, form.Fields.Ahead, form.Fields.Right};
+  return SystemFileOf(*system, form.Fields.Ahead, form.Fields.Right);
 }
 
 std::string ErrorReportText(const std::string& message) {

@@ -44,6 +44,10 @@ std::optional<std::string> Unwritable(std::string_view value, const std::string&
 
 }  // namespace
 
+SystemFile SystemFileOf(const LSystemExpansion& expansion, std::string ahead, std::string right) {
+  return SystemFile{expansion, std::move(ahead), std::move(right)};
+}
+
 SystemFileRead ReadSystemFile(std::string_view bytes) {
   SystemFileRead read;
   SystemFile& file = read.File;

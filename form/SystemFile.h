@@ -36,6 +36,12 @@ struct SystemFile {
   bool operator==(const SystemFile&) const = default;
 };
 
+// The system file that saving an L-system with the step and angle fields'
+// texts writes: both texts always given, empty ones too, so that opening it
+// types them back whatever they were. The window's command field and its
+// L-system dialog, and the renderer's form, all save through here.
+SystemFile SystemFileOf(const LSystemExpansion& expansion, std::string ahead, std::string right);
+
 // What reading a system file gave: the file, or the first mistake, whole, as
 // the window shows it ("Строка 2: нужно «символ=замена»"), and its line
 // (1-based; 0 for a file without an axiom, which no one line is to blame for).

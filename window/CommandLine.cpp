@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "FileMessages.h"
 #include "LicenceNotice.h"
 
 namespace cherepakha {
@@ -15,14 +16,10 @@ StartRequest Usage(std::string message) {
   return request;
 }
 
-// An argument as a usage error quotes it, on one line whatever it holds.
+// An argument as a usage error quotes it, by the rule of every name in a
+// message, on one line whatever it holds.
 std::string Quote(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    quoted += byte < 0x20 || byte == 0x7f ? '?' : c;
-  }
-  return quoted + "'";
+  return QuotedName(text, Language::English);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "CommandField.h"
 #include "ErrorBox.h"
 #include "FileBytes.h"
+#include "FileNames.h"
+#include "FileSave.h"
 #include "LSystemRun.h"
 #include "LongWork.h"
 #include "PictureFile.h"
@@ -43,14 +45,21 @@ QAction* NewAction(const QString& text, const QKeySequence& shortcut, QWidget& w
   return action;
 }
 
-const QStringList kPictureFilters = {QStringLiteral("Рисунок PNG (*.png)"),
-                                     QStringLiteral("Рисунок BMP (*.bmp)")};
-const QStringList kCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"),
-                                     QStringLiteral("Системы (*.lsys)"),
-                                     QStringLiteral("Все файлы (*)")};
+QString Text(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
-// Why a system file cannot be saved from a field that holds text.
-const char kNoSystem[] = "в поле команд нет L-системы";
+// "*.png" for Png.
+QString PicturePattern(PictureType type) {
+  return QStringLiteral("*") + Text(PictureEnding(type));
+}
+
+const QStringList kPictureFilters = {
+    QStringLiteral("Рисунок PNG (%1)").arg(PicturePattern(PictureType::Png)),
+    QStringLiteral("Рисунок BMP (%1)").arg(PicturePattern(PictureType::Bmp))};
+const QStringList kCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"),
+                                     QStringLiteral("Системы (%1)").arg(Text(SystemFilePattern())),
+                                     QStringLiteral("Все файлы (*)")};
 
 // The suffix that a filter such as "Рисунок PNG (*.png)" gives a name typed
 // without one; none for "(*)".
@@ -63,10 +72,6 @@ QString FilterSuffix(const QString& filter) {
 }
 
 }  // namespace
-
-bool IsSystemFileName(const QString& path) {
-  return path.endsWith(QStringLiteral(".lsys"), Qt::CaseInsensitive);
-}
 
 QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question) {
   QFileDialog dialog(parent, question.Caption);
@@ -117,8 +122,9 @@ FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandFields fi
   surface.setContextMenuPolicy(Qt::ActionsContextMenu);
 
   connect(SavePictureAction, &QAction::triggered, this, [this] {
-    const QString path = Ask(FileTask::SavePicture, QStringLiteral("Сохранить рисунок"),
-                             QStringLiteral("рисунок.png"), kPictureFilters);
+    const QString path =
+        Ask(FileTask::SavePicture, QStringLiteral("Сохранить рисунок"),
+            QStringLiteral("рисунок") + Text(PictureEnding(PictureType::Png)), kPictureFilters);
     if (!path.isEmpty()) SavePictureTo(path);
   });
   connect(CopyPictureAction, &QAction::triggered, this, &FileActions::CopyPicture);
@@ -158,8 +164,8 @@ QString FileActions::Ask(FileTask task, const QString& caption, const QString& p
 
 bool FileActions::SavePictureTo(const QString& path) {
   // The surface is read here, on the window's thread, while no click works.
-  if (const std::optional<QString> reason = SavePicture(Surface_.RgbCopy(), path)) {
-    ShowFailure(FileTask::SavePicture, path, *reason);
+  if (const std::optional<FileFailure> failure = SavePicture(Surface_.RgbCopy(), path)) {
+    ShowFailure(FileTask::SavePicture, path, *failure);
     return false;
   }
   return true;
@@ -172,9 +178,9 @@ void FileActions::CopyPicture() {
 
 bool FileActions::OpenCommandsFrom(const QString& path) {
   LastFolder_ = QFileInfo(path).absolutePath();
-  if (IsSystemFileName(path)) return OpenSystemFrom(path);
-  FileBytes file = ReadFileBytes(path);
-  if (!file.Reason) {
+  if (IsSystemFileName(path.toStdString())) return OpenSystemFrom(path);
+  FileRead file = ReadFileBytes(path);
+  if (!file.Failure) {
     // The room the field wants for typing may not fit beside a long text;
     // it is made before the field is touched, so the field keeps its text
     // then, and the failure is this file's.
@@ -183,17 +189,17 @@ bool FileActions::OpenCommandsFrom(const QString& path) {
       Fields_.Commands.SetText(std::move(file.Bytes));
       return true;
     } catch (const std::bad_alloc&) {
-      file.Reason = OutOfMemoryReason();
+      file.Failure = FileFailure{FileReason::OutOfMemory, 0, {}};
     }
   }
-  ShowFailure(FileTask::OpenCommands, path, *file.Reason);
+  ShowFailure(FileTask::OpenCommands, path, *file.Failure);
   return false;
 }
 
 bool FileActions::OpenSystemFrom(const QString& path) {
-  const SystemFileAt read = ReadSystemFileAt(path);
+  const SystemFileOpened read = ReadSystemFileAt(path);
   if (!read.File) {
-    ShowFailure(FileTask::OpenSystem, path, read.Reason);
+    ShowFailure(FileTask::OpenSystem, path, *read.Failure);
     return false;
   }
   PutSystem(*read.File);
@@ -210,49 +216,45 @@ void FileActions::PutSystem(const SystemFile& file) {
 }
 
 bool FileActions::SaveCommandsTo(const QString& path) {
-  if (IsSystemFileName(path)) return SaveSystemTo(path);
+  if (IsSystemFileName(path.toStdString())) return SaveSystemTo(path);
   if (const LSystemExpansion* system = Fields_.Commands.System()) {
     return SaveExpansionTo(path, *system);
   }
   // Written from the field's own bytes: a hundred million commands are not
   // copied, and so cannot fail to fit a second time. The field has them back
   // before a failure is shown.
-  std::optional<QString> reason;
+  std::optional<FileFailure> failure;
   Fields_.Commands.UseBytes(
-      [&](const std::string& bytes) { reason = SaveAtomically(path, bytes); });
-  if (reason) ShowFailure(FileTask::SaveCommands, path, *reason);
-  return !reason;
+      [&](const std::string& bytes) { failure = SaveAtomically(path, bytes); });
+  if (failure) ShowFailure(FileTask::SaveCommands, path, *failure);
+  return !failure;
 }
 
 bool FileActions::SaveExpansionTo(const QString& path, const LSystemExpansion& expansion) {
   // The work keeps its own copy of the system, a few rules, so the field is
   // free to change once the save has ended whatever way it ends.
-  std::optional<QString> reason;
+  std::optional<FileFailure> failure;
   const LongWork::Outcome outcome =
       Work_.Wait(QStringLiteral("Сохраняю команды…"),
-                 [&reason, &path, expansion](RunControl& control) -> std::optional<std::string> {
+                 [&failure, &path, expansion](RunControl& control) -> std::optional<std::string> {
                    ExpansionSource source(expansion);
-                   reason = SaveAtomically(path, source, control);
+                   failure = SaveAtomically(path, source, control);
                    return std::nullopt;
                  });
   if (!outcome.Started || outcome.Cancelled) return false;
-  if (reason) ShowFailure(FileTask::SaveCommands, path, *reason);
-  return !reason;
+  if (failure) ShowFailure(FileTask::SaveCommands, path, *failure);
+  return !failure;
 }
 
 bool FileActions::SaveSystemTo(const QString& path) {
-  const LSystemExpansion* system = Fields_.Commands.System();
-  if (system == nullptr) {
-    ShowFailure(FileTask::SaveSystem, path, QString::fromUtf8(kNoSystem));
-    return false;
+  // None while the field holds text, which SaveSystem refuses.
+  std::optional<SystemFile> file;
+  if (const LSystemExpansion* system = Fields_.Commands.System()) {
+    file = SystemFileOf(*system, Fields_.Step.Text(), Fields_.Angle.Text());
   }
-  const SystemFileWrite write =
-      WriteSystemFile(SystemFile{*system, Fields_.Step.Text(), Fields_.Angle.Text()});
-  const std::optional<QString> reason =
-      write.Error ? std::optional<QString>(QString::fromStdString(*write.Error))
-                  : SaveAtomically(path, write.Bytes);
-  if (reason) ShowFailure(FileTask::SaveSystem, path, *reason);
-  return !reason;
+  const std::optional<FileFailure> failure = SaveSystem(LocalPath(path), file);
+  if (failure) ShowFailure(FileTask::SaveSystem, path, *failure);
+  return !failure;
 }
 
 void FileActions::OpenAfterStart(const QString& path) {
@@ -267,8 +269,8 @@ void FileActions::OpenDropped(const QString& path) {
   });
 }
 
-void FileActions::ShowFailure(FileTask task, const QString& path, const QString& reason) {
-  ShowErrorBox(&Window_, FileErrorText(task, path, reason).toStdString());
+void FileActions::ShowFailure(FileTask task, const QString& path, const FileFailure& failure) {
+  ShowErrorBox(&Window_, FileErrorText(task, path, failure));
 }
 
 bool FileActions::eventFilter(QObject* watched, QEvent* event) {

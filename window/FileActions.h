@@ -30,10 +30,6 @@ struct CommandFields {
   CommandField& Angle;     // Right
 };
 
-// Whether `path` names a system file rather than a command file: its name
-// ends in ".lsys", in any case, as "Рисунок.BMP" is a BMP picture.
-bool IsSystemFileName(const QString& path);
-
 // What a file dialog asks the user.
 struct FileQuestion {
   FileTask Task;
@@ -55,9 +51,9 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 // a file dropped on the window, or on a field (OpenDropped), is opened. This
 // is the one reader of command files: Ctrl+O, drops and the start file.
 //
-// A file named "*.lsys" is a system file wherever a command file can be
-// given: opening it puts its L-system into the command field and its step
-// and angle texts, when it has them, into their fields. Saving the commands
+// A file named "*.lsys" (IsSystemFileName) is a system file wherever a
+// command file can be given: opening it puts its L-system into the command
+// field and its step and angle texts, when it has them, into their fields. Saving the commands
 // while the field shows an L-system writes its expansion a piece at a time,
 // never built, as the window's long work (progress, cancel); saving them
 // under a "*.lsys" name writes the system file instead.
@@ -116,7 +112,7 @@ class FileActions : public QObject {
   // Asks for a path with Choose and remembers its folder; empty if none.
   QString Ask(FileTask task, const QString& caption, const QString& proposedName,
               const QStringList& filters);
-  void ShowFailure(FileTask task, const QString& path, const QString& reason);
+  void ShowFailure(FileTask task, const QString& path, const FileFailure& failure);
   bool OpenSystemFrom(const QString& path);
   bool SaveSystemTo(const QString& path);
   bool SaveExpansionTo(const QString& path, const LSystemExpansion& expansion);

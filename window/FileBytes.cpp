@@ -2,41 +2,38 @@
 
 #include <new>
 #include <stdexcept>
-#include <utility>
 
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
-#include "FileError.h"
-#include "WholeFile.h"
+#include "AtomicSave.h"
 
 namespace cherepakha {
+namespace {
 
-FileBytes ReadFileBytes(const QString& path) {
-  FileBytes result;
+// Runs `read`; running out of memory in it becomes its failure, as the window
+// reports that like any other reason a file could not be opened.
+template <typename Result, typename Read>
+Result WithinMemory(Read&& read) {
   try {
-    const QByteArray name = QFile::encodeName(path);
-    const std::string local(name.constData(), static_cast<size_t>(name.size()));
-    if (const int error = ReadWholeFileAt(local, result.Bytes); error != 0) {
-      result.Reason = SystemReason(error);
-    }
+    return read();
   } catch (const std::bad_alloc&) {
-    result.Reason = OutOfMemoryReason();
   } catch (const std::length_error&) {
-    result.Reason = OutOfMemoryReason();
   }
-  // Half a file is no command string: nothing is kept on failure.
-  if (result.Reason) std::string().swap(result.Bytes);
+  Result result;
+  result.Failure = FileFailure{FileReason::OutOfMemory, 0, {}};
   return result;
 }
 
-SystemFileAt ReadSystemFileAt(const QString& path) {
-  FileBytes bytes = ReadFileBytes(path);
-  if (bytes.Reason) return {std::nullopt, std::move(*bytes.Reason)};
-  SystemFileRead read = ReadSystemFile(bytes.Bytes);
-  if (read.Error) return {std::nullopt, QString::fromStdString(*read.Error)};
-  return {std::move(read.File), QString()};
+}  // namespace
+
+FileRead ReadFileBytes(const QString& path) {
+  return WithinMemory<FileRead>([&] { return ReadFileAt(LocalPath(path), Dash::FileName); });
+}
+
+SystemFileOpened ReadSystemFileAt(const QString& path) {
+  return WithinMemory<SystemFileOpened>(
+      [&] { return OpenSystemFileAt(LocalPath(path), Dash::FileName); });
 }
 
 std::optional<QString> DroppedLocalFile(const QMimeData* data) {

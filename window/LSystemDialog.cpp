@@ -24,6 +24,8 @@
 #include "ErrorBox.h"
 #include "FileBytes.h"
 #include "FileError.h"
+#include "FileNames.h"
+#include "FileSave.h"
 #include "LSystemInput.h"
 #include "SystemExamples.h"
 #include "SystemFile.h"
@@ -31,8 +33,9 @@
 namespace cherepakha {
 namespace {
 
-const QStringList kSystemFilters = {QStringLiteral("Системы (*.lsys)"),
-                                    QStringLiteral("Все файлы (*)")};
+const QStringList kSystemFilters = {
+    QStringLiteral("Системы (%1)").arg(QString::fromStdString(SystemFilePattern())),
+    QStringLiteral("Все файлы (*)")};
 
 QString Text(const std::string& bytes) {
   return QString::fromStdString(bytes);
@@ -61,8 +64,9 @@ QString AskSystemFile(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
     dialog.setDirectory(folder);
   } else {
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectFile(QDir(folder).filePath(QStringLiteral("система.lsys")));
-    dialog.setDefaultSuffix(QStringLiteral("lsys"));
+    const QString ending = Text(std::string(kSystemFileEnding));
+    dialog.selectFile(QDir(folder).filePath(QStringLiteral("система") + ending));
+    dialog.setDefaultSuffix(ending.mid(1));  // without its dot
   }
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles().value(0);
@@ -208,9 +212,9 @@ std::optional<LSystemChoice> LSystemDialog::Choice() const {
 
 bool LSystemDialog::OpenFrom(const QString& path) {
   Folder_ = QFileInfo(path).absolutePath();
-  const SystemFileAt read = ReadSystemFileAt(path);
+  const SystemFileOpened read = ReadSystemFileAt(path);
   if (!read.File) {
-    ShowFailure(FileTask::OpenSystem, path, read.Reason);
+    ShowFailure(FileTask::OpenSystem, path, *read.Failure);
     return false;
   }
   ShowSystem(read.File->Expansion);
@@ -224,12 +228,10 @@ bool LSystemDialog::SaveTo(const QString& path) {
   Folder_ = QFileInfo(path).absolutePath();
   const std::optional<LSystemChoice> choice = Choice();
   if (!choice) return false;
-  const SystemFileWrite write =
-      WriteSystemFile(SystemFile{choice->Expansion, Ahead_.toStdString(), Right_.toStdString()});
-  std::optional<QString> reason =
-      write.Error ? std::optional<QString>(Text(*write.Error)) : SaveAtomically(path, write.Bytes);
-  if (reason) {
-    ShowFailure(FileTask::SaveSystem, path, *reason);
+  const std::optional<FileFailure> failure = SaveSystem(
+      LocalPath(path), SystemFileOf(choice->Expansion, Ahead_.toStdString(), Right_.toStdString()));
+  if (failure) {
+    ShowFailure(FileTask::SaveSystem, path, *failure);
     return false;
   }
   return true;
@@ -268,8 +270,8 @@ void LSystemDialog::ShowStepAndAngle() {
   Angle->setText(Right_);
 }
 
-void LSystemDialog::ShowFailure(FileTask task, const QString& path, const QString& reason) {
-  ShowErrorBox(this, FileErrorText(task, path, reason).toStdString());
+void LSystemDialog::ShowFailure(FileTask task, const QString& path, const FileFailure& failure) {
+  ShowErrorBox(this, FileErrorText(task, path, failure));
 }
 
 }  // namespace cherepakha

@@ -100,7 +100,7 @@ class LSystemDialog : public QDialog {
   // Reads the inputs again and shows the count or the mistake.
   void Reread();
   void ShowStepAndAngle();
-  void ShowFailure(FileTask task, const QString& path, const QString& reason);
+  void ShowFailure(FileTask task, const QString& path, const FileFailure& failure);
 
   StepFinder Fit_;
   QString Ahead_;

@@ -6,16 +6,20 @@
 
 #include <QString>
 
+#include "FileMessages.h"
+
 class QImage;
 
 namespace cherepakha {
 
-// The image format a picture is saved in, chosen by the name's suffix in any
-// case: "BMP" for "a.bmp", "PNG" for "a.png" and for every other name.
+// The image format a picture is saved in, as Qt names it, by the name's
+// ending (PictureTypeOf): "BMP" for "a.bmp" in any case, "PNG" for "a.png"
+// and for every other name.
 const char* PictureFormat(const QString& path);
 
-// Saves `picture` to `path` atomically (see SaveAtomically) in the format of
-// PictureFormat, pixel for pixel; returns the reason on failure.
-std::optional<QString> SavePicture(const QImage& picture, const QString& path);
+// Saves `picture` to `path` in the format of PictureFormat, pixel for pixel:
+// encoded by Qt into bytes in memory, then written atomically through the
+// files module's writer (SaveAtomically). Returns why on failure.
+std::optional<FileFailure> SavePicture(const QImage& picture, const QString& path);
 
 }  // namespace cherepakha

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "FileNames.h"
+
 namespace cherepakha {
 
 QString ExampleName(const QByteArray& firstLine, const QString& fileName) {
@@ -18,8 +20,8 @@ QString ExampleName(const QByteArray& firstLine, const QString& fileName) {
 std::vector<SystemExample> ListSystemExamples(const QString& folder) {
   std::vector<SystemExample> examples;
   const QDir dir(folder);
-  for (const QFileInfo& info :
-       dir.entryInfoList({QStringLiteral("*.lsys")}, QDir::Files | QDir::Readable, QDir::Name)) {
+  for (const QFileInfo& info : dir.entryInfoList({QString::fromStdString(SystemFilePattern())},
+                                                 QDir::Files | QDir::Readable, QDir::Name)) {
     QFile file(info.absoluteFilePath());
     // Only the first line is wanted; a file that cannot be read is still
     // listed, and choosing it names its failure.

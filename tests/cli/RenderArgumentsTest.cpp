@@ -254,22 +254,6 @@ TEST(RenderArguments, ParsesClientSizes) {
   }
 }
 
-TEST(RenderArguments, QuotesControlBytesSoMessagesStayOnOneLine) {
-  const struct {
-    std::string_view Text;
-    std::string_view Quoted;
-  } rows[] = {
-      {"", "''"},
-      {"plain text", "'plain text'"},
-      {"two\nlines", "'two\\x0alines'"},
-      {"\r\t\x1b\x7f", "'\\x0d\\x09\\x1b\\x7f'"},
-      {"Очистить", "'Очистить'"},  // bytes above 0x7f pass through
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(QuoteArgument(row.Text), row.Quoted);
-  }
-}
-
 TEST(RenderArguments, UsageTellsTheClientRangeAndEveryWord) {
   const std::string usage = UsageText();
   for (const std::string_view word :

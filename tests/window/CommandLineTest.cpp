@@ -33,7 +33,7 @@ TEST(CommandLine, ParsesHelpVersionAndOneFile) {
       {{"--", "-x", "y"},              StartMode::Window,  nullptr,    "one command file at most, not also 'y'"},
       {{"a", "b"},                     StartMode::Window,  nullptr,    "one command file at most, not also 'b'"},
       {{"--bogus"},                    StartMode::Window,  nullptr,    "unknown option '--bogus'"},
-      {{"-x\n"},                       StartMode::Window,  nullptr,    "unknown option '-x?'"},
+      {{"-x\n"},                       StartMode::Window,  nullptr,    "unknown option '-x\\x0a'"},
       {{"--help=1"},                   StartMode::Window,  nullptr,    "unknown option '--help=1'"},
       {{"-h"},                         StartMode::Help,    nullptr,    nullptr},
       {{"a.txt", "--help", "--bogus"}, StartMode::Help,    nullptr,    nullptr},  // the first answer ends it

@@ -380,7 +380,7 @@ struct FailureCase {
   Qt::KeyboardModifiers Modifiers;
   const char* Frame;  // the text before the path
   FailureSetUp SetUp;
-  int Reason;            // the errno whose text ends the box, 0 for Qt's own text
+  int Reason;            // the errno whose text ends the box
   bool NeedsPermission;  // the row relies on file permissions, which root passes:
                          // run as an ordinary user
 };
@@ -394,29 +394,30 @@ std::string LockedFolder(const TempDir& dir) {
 
 const FailureCase kFailures[] = {
     {"PictureIntoAFolderWithoutWritePermission", Qt::Key_S, Qt::ControlModifier,
-     "Не удалось сохранить рисунок в файл", LockedFolder, 0, true},
+     "Не удалось сохранить рисунок в файл", LockedFolder, EACCES, true},
     {"PictureOnAFolderName", Qt::Key_S, Qt::ControlModifier, "Не удалось сохранить рисунок в файл",
      [](const TempDir& dir) {
        std::filesystem::create_directory(dir.File("folder.png"));
        return dir.File("folder.png");
      },
-     0, false},
+     EISDIR, false},
     {"PictureIntoAMissingFolder", Qt::Key_S, Qt::ControlModifier,
      "Не удалось сохранить рисунок в файл",
-     [](const TempDir& dir) { return dir.File("gone/рисунок.png"); }, 0, false},
+     [](const TempDir& dir) { return dir.File("gone/рисунок.png"); }, ENOENT, false},
     {"CommandsIntoAFolderWithoutWritePermission", Qt::Key_S,
      Qt::ControlModifier | Qt::ShiftModifier, "Не удалось сохранить команды в файл", LockedFolder,
-     0, true},
+     EACCES, true},
     {"CommandsOnAFolderName", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier,
      "Не удалось сохранить команды в файл",
      [](const TempDir& dir) {
        std::filesystem::create_directory(dir.File("folder.txt"));
        return dir.File("folder.txt");
      },
-     0, false},
+     EISDIR, false},
     {"CommandsBelowAFileAsFolder", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier,
      "Не удалось сохранить команды в файл",
-     [](const TempDir& dir) { return dir.Write("plain", "kept") + "/команды.txt"; }, 0, false},
+     [](const TempDir& dir) { return dir.Write("plain", "kept") + "/команды.txt"; }, ENOTDIR,
+     false},
     {"OpenAMissingFile", Qt::Key_O, Qt::ControlModifier, "Не удалось прочитать команды из файла",
      [](const TempDir& dir) { return dir.File("vanished.txt"); }, ENOENT, false},
     {"OpenAFolder", Qt::Key_O, Qt::ControlModifier, "Не удалось прочитать команды из файла",
@@ -465,13 +466,7 @@ TEST_P(FileFailure, IsShownInTheErrorBoxAndChangesNothing) {
   EXPECT_EQ(box.Icon, QMessageBox::Critical);
   const std::string frame = std::string(c.Frame) + " «" + path + "»: ";
   ASSERT_EQ(box.Text.substr(0, frame.size()), frame) << box.Text;
-  const std::string reason = box.Text.substr(frame.size());
-  if (c.Reason != 0) {
-    EXPECT_EQ(reason, std::string(std::strerror(c.Reason)) + ".");
-  } else {
-    EXPECT_GT(reason.size(), 1u) << box.Text;
-    EXPECT_EQ(reason.back(), '.');
-  }
+  EXPECT_EQ(box.Text.substr(frame.size()), std::string(std::strerror(c.Reason)) + ".");
 
   EXPECT_EQ(Form1.AlgoText(), "F+F");
   EXPECT_EQ(Surface(), surface);

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "FileMessages.h"
 
 namespace cherepakha {
 
@@ -45,7 +46,7 @@ std::size_t CommandFileSource::Next(std::span<char> buffer) {
 
 std::optional<std::string> CommandFileSource::Failure() const {
   if (Error_ == 0) return std::nullopt;
-  return "cannot read " + Shown_ + ": " + std::strerror(Error_);
+  return FileFailureText(FileTask::OpenCommands, Shown_, SystemFailure(Error_), Language::English);
 }
 
 }  // namespace cherepakha
