@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "CommandFile.h"
-#include "OutOfMemory.h"
-#include "SystemFile.h"
 
 namespace cherepakha {
 namespace {

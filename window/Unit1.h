@@ -40,7 +40,7 @@ inline constexpr int kClientHeight = static_cast<int>(kDesignedClient.Height);
 // the view keeps showing the surface as it was; past half a second a progress
 // dialog offers to cancel, which keeps what was done so far. The same holds
 // for the window's other long work (LongWork): a step fitted to an L-system,
-// an expansion saved.
+// an expansion saved, a shown system turned into text for an edit.
 //
 // When the command field shows an L-system, "Выполнить" runs its expansion
 // walked as it goes, never built, as the renderer runs one.
