@@ -278,7 +278,7 @@ std::string SystemTextBytes(const LSystemExpansion& expansion, size_t size,
   if (progress && !progress(0, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
   std::string bytes;
   bytes.reserve(size + std::max(size / 8, kPieceBytes));
-  LSystemWalk walk(expansion.System, expansion.Iterations);
+  LSystemWalk walk(expansion.System, expansion.Rounds);
   for (size_t done = 0; done < size;) {
     // Grown a piece at a time within the room reserved, so that the memory
     // is touched (and its pages found) while the progress is told.

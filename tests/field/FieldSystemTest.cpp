@@ -407,7 +407,7 @@ TEST(FieldSystem, WordMovesCutShortStopOnABoundary) {
   const size_t walk = FieldModel::kMaxWordWalk;
   int cutInside = 0;
   for (const LSystemExpansion& system : rows) {
-    const std::string built = Expand(system.System, system.Iterations);
+    const std::string built = Expand(system.System, system.Rounds);
     SCOPED_TRACE(system.System.Rules[0].Replacement + ", " + std::to_string(built.size()) +
                  " bytes");
     ASSERT_GT(built.size(), 2 * walk);
