@@ -15,8 +15,8 @@ namespace cherepakha {
 struct DrawingRecipe {
   const char* Name;
   LSystem System;
-  uint32_t Iterations;
-  uint32_t SmokeIterations;
+  uint32_t Rounds;
+  uint32_t SmokeRounds;
   double Step;
   double Angle;
 };

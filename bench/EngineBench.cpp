@@ -166,7 +166,7 @@ const Drawing& Prepare(const DrawingRecipe& recipe) {
   if (slot) return *slot;
   slot = std::make_unique<Drawing>();
   Drawing& drawing = *slot;
-  drawing.Commands = Expand(recipe.System, Smoke ? recipe.SmokeIterations : recipe.Iterations);
+  drawing.Commands = Expand(recipe.System, Smoke ? recipe.SmokeRounds : recipe.Rounds);
 
   const std::size_t last = drawing.Commands.find_last_of("F+-[]");
   if (last == std::string::npos || drawing.Commands[last] == '[' || drawing.Commands[last] == ']') {
@@ -236,8 +236,7 @@ void StreamedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
     state.SkipWithError(drawing.Problem.c_str());
     return;
   }
-  const LSystemExpansion expansion{recipe->System,
-                                   Smoke ? recipe->SmokeIterations : recipe->Iterations};
+  const LSystemExpansion expansion{recipe->System, Smoke ? recipe->SmokeRounds : recipe->Rounds};
   auto turtle = std::make_unique<Turtle>();
   for (auto _ : state) {
     turtle->Reset(kClient);

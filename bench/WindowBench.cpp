@@ -55,7 +55,7 @@ void PutCursor(CommandField* field, size_t pos) {
   field->SetCursor(pos);
 }
 
-// Texts by length: 0 is the dragon drawn with 22 iterations; others are a
+// Texts by length: 0 is the dragon drawn with 22 rounds; others are a
 // random walk of that many commands with branches, mostly steps.
 const std::string& Commands(int64_t length) {
   static std::map<int64_t, std::string> cache;

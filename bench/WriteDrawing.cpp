@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
     for (const cherepakha::LSystemRule& rule : recipe->System.Rules) {
       std::printf("--rule\n%c=%s\n", rule.Symbol, rule.Replacement.c_str());
     }
-    std::printf("--iterations\n%u\n", recipe->Iterations);
+    std::printf("--iterations\n%u\n", recipe->Rounds);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  const std::string commands = cherepakha::Expand(recipe->System, recipe->Iterations);
+  const std::string commands = cherepakha::Expand(recipe->System, recipe->Rounds);
   std::fwrite(commands.data(), 1, commands.size(), stdout);
   std::fprintf(stderr, "%s: %zu commands, step %.17g, angle %.17g\n", recipe->Name, commands.size(),
                recipe->Step, recipe->Angle);

@@ -64,8 +64,8 @@ sigset_t WatchedSignals() {
 }
 
 // Holds the signals off for as long as it lives, so that recording a path
-// happens as one step for the handler. Restores the mask as it was, so that
-// holds nest.
+// is atomic for the handler. Restores the mask as it was, so that holds
+// nest.
 class InterruptsHeld {
  public:
   InterruptsHeld() {

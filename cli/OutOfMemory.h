@@ -17,13 +17,13 @@ class OutOfMemory : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Returns step(); when memory runs out inside it, throws OutOfMemory(what)
+// Returns work(); when memory runs out inside it, throws OutOfMemory(what)
 // instead. A length too large for a string or a vector counts as running
 // out: it is the same request for more than the process can hold.
-template <typename Step>
-decltype(auto) NamingOutOfMemory(const std::string& what, Step&& step) {
+template <typename Work>
+decltype(auto) NamingOutOfMemory(const std::string& what, Work&& work) {
   try {
-    return std::forward<Step>(step)();
+    return std::forward<Work>(work)();
   } catch (const std::bad_alloc&) {
     throw OutOfMemory(what);
   } catch (const std::length_error&) {

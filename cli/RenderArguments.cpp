@@ -27,7 +27,7 @@ enum class OptionKind {
   TypeFile,
   Axiom,
   Rule,
-  Iterations,
+  Rounds,
   SystemFile,
   Output,
   SaveAlgo,
@@ -51,7 +51,7 @@ constexpr OptionName kOptions[] = {
     {"--algo-file", OptionKind::TypeFile},
     {"--axiom", OptionKind::Axiom},
     {"--rule", OptionKind::Rule},
-    {"--iterations", OptionKind::Iterations},
+    {"--iterations", OptionKind::Rounds},
     {"--lsystem", OptionKind::SystemFile},
     {"--save-algo", OptionKind::SaveAlgo},
     {"--save-lsystem", OptionKind::SaveLSystem},
@@ -112,7 +112,7 @@ class OpenSystem {
   // Starts a system whose TypeLSystem action is at `index`.
   void Start(std::size_t index) {
     Index_ = index;
-    IterationsGiven_ = false;
+    RoundsGiven_ = false;
     Started_ = true;
   }
   void Close() { Index_.reset(); }
@@ -128,11 +128,11 @@ class OpenSystem {
   }
 
   // Notes an --iterations; returns false when the system has one already.
-  bool TakeIterations() { return !std::exchange(IterationsGiven_, true); }
+  bool TakeRounds() { return !std::exchange(RoundsGiven_, true); }
 
  private:
   std::optional<std::size_t> Index_;
-  bool IterationsGiven_ = false;
+  bool RoundsGiven_ = false;
   bool Started_ = false;
 };
 
@@ -239,16 +239,16 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
         rules.push_back(added);
         break;
       }
-      case OptionKind::Iterations: {
+      case OptionKind::Rounds: {
         auto expansion = system.For(name, request.Actions);
         if (auto* error = std::get_if<std::string>(&expansion)) return Usage(std::move(*error));
-        const std::optional<uint32_t> iterations = ParseRounds(value);
-        if (!iterations) {
+        const std::optional<uint32_t> rounds = ParseRounds(value);
+        if (!rounds) {
           return Usage("'--iterations' wants a whole number from 0 to " +
-                       std::to_string(kMaxIterations) + ", not " + QuoteArgument(value));
+                       std::to_string(kMaxRounds) + ", not " + QuoteArgument(value));
         }
-        if (!system.TakeIterations()) return Usage("'--iterations' given twice for one '--axiom'");
-        std::get<LSystemExpansion*>(expansion)->Iterations = *iterations;
+        if (!system.TakeRounds()) return Usage("'--iterations' given twice for one '--axiom'");
+        std::get<LSystemExpansion*>(expansion)->Rounds = *rounds;
         break;
       }
       case OptionKind::Output: request.OutputPath = std::string(value); break;

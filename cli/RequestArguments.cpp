@@ -22,7 +22,7 @@ struct ActionArguments {
     for (const LSystemRule& rule : expansion.System.Rules) {
       Out.insert(Out.end(), {"--rule", rule.Symbol + ("=" + rule.Replacement)});
     }
-    Out.insert(Out.end(), {"--iterations", std::to_string(expansion.Iterations)});
+    Out.insert(Out.end(), {"--iterations", std::to_string(expansion.Rounds)});
   }
   void operator()(const PressButton& press) const { Out.emplace_back(ButtonWord(press.Pressed)); }
 };

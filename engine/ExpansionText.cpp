@@ -25,7 +25,7 @@ ExpansionText::ExpansionText(const LSystemExpansion& expansion) : Expansion_(exp
     ++Rows_;
   };
   keep(lengths);
-  for (uint32_t round = 1; round <= Expansion_.Iterations; ++round) {
+  for (uint32_t round = 1; round <= Expansion_.Rounds; ++round) {
     const Lengths next = step.Next(lengths, kSaturated);
     // Once a rewrite changes no length, none after it can.
     if (next == lengths) break;
@@ -37,7 +37,7 @@ ExpansionText::ExpansionText(const LSystemExpansion& expansion) : Expansion_(exp
   AxiomEnds_.reserve(Expansion_.System.Axiom.size());
   uint64_t end = 0;
   for (const char c : Expansion_.System.Axiom) {
-    end = SaturatingAdd(end, LengthOf(static_cast<unsigned char>(c), Expansion_.Iterations));
+    end = SaturatingAdd(end, LengthOf(static_cast<unsigned char>(c), Expansion_.Rounds));
     AxiomEnds_.push_back(end);
   }
 }
@@ -49,7 +49,7 @@ void ExpansionText::Descend(uint64_t position, std::vector<Frame>& stack) const 
   const auto found = std::upper_bound(AxiomEnds_.begin(), AxiomEnds_.end(), position);
   const auto index = static_cast<std::size_t>(found - AxiomEnds_.begin());
   uint64_t offset = position - (index == 0 ? 0 : AxiomEnds_[index - 1]);
-  stack.push_back({axiom.data() + index, axiom.data() + axiom.size(), Expansion_.Iterations});
+  stack.push_back({axiom.data() + index, axiom.data() + axiom.size(), Expansion_.Rounds});
 
   // Invariant: the top frame's next byte is the symbol whose expansion holds
   // the byte sought, `offset` bytes into it.

@@ -17,7 +17,7 @@ namespace cherepakha {
 
 // Keeps each rewritten symbol's expansion length for every round, and reads
 // any range of the expansion by walking down the rounds to its first byte
-// (one step per round) and then forward as LSystemWalk does. A read of n
+// (one frame per round) and then forward as LSystemWalk does. A read of n
 // bytes costs O(rounds + n) frames (plus a scan of the replacements on the
 // way down); only chains of rules that each give one symbol ("A=B", "B=A")
 // cost a frame per round for each byte they give.

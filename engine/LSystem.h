@@ -29,13 +29,13 @@ struct LSystem {
 // The most rewrites an expansion may ask for. Walking an expansion holds one
 // small frame per rewrite, and any system that grows at all is longer than
 // 2^64 commands well before this.
-inline constexpr uint32_t kMaxIterations = 100000;
+inline constexpr uint32_t kMaxRounds = 100000;
 
 // A command string given as the L-system that produces it: the axiom
-// rewritten `Iterations` times (at most kMaxIterations).
+// rewritten `Rounds` times (at most kMaxRounds).
 struct LSystemExpansion {
   LSystem System;
-  uint32_t Iterations = 0;
+  uint32_t Rounds = 0;
   bool operator==(const LSystemExpansion&) const = default;
 };
 

@@ -7,8 +7,8 @@ namespace cherepakha {
 ExpansionSource::ExpansionSource(const LSystemExpansion& expansion) : Expansion_(expansion) {}
 
 uint64_t ExpansionSource::Restart() {
-  Walk_.emplace(Expansion_.System, Expansion_.Iterations);
-  return ExpansionLength(Expansion_.System, Expansion_.Iterations);
+  Walk_.emplace(Expansion_.System, Expansion_.Rounds);
+  return ExpansionLength(Expansion_.System, Expansion_.Rounds);
 }
 
 std::size_t ExpansionSource::Next(std::span<char> buffer) {

@@ -11,11 +11,11 @@ namespace {
 
 // The expansion's length, or `cap` when it is that long or longer.
 template <typename Number>
-Number CappedLength(const LSystem& system, uint32_t iterations, Number cap) {
+Number CappedLength(const LSystem& system, uint32_t rounds, Number cap) {
   const LengthStep step(MakeRuleTable(system));
   LengthsOf<Number> lengths;
   lengths.fill(1);
-  for (uint32_t i = 0; i < iterations; ++i) {
+  for (uint32_t i = 0; i < rounds; ++i) {
     const LengthsOf<Number> next = step.Next(lengths, cap);
     // Once a rewrite changes no length, none after it can.
     if (next == lengths) break;
@@ -30,19 +30,19 @@ Number CappedLength(const LSystem& system, uint32_t iterations, Number cap) {
 
 }  // namespace
 
-uint64_t ExpansionLength(const LSystem& system, uint32_t iterations) {
-  return CappedLength(system, iterations, kSaturated);
+uint64_t ExpansionLength(const LSystem& system, uint32_t rounds) {
+  return CappedLength(system, rounds, kSaturated);
 }
 
-bool ExpansionLongerThanMax(const LSystem& system, uint32_t iterations) {
-  return CappedLength(system, iterations, WideLength{1} << 64) > kSaturated;
+bool ExpansionLongerThanMax(const LSystem& system, uint32_t rounds) {
+  return CappedLength(system, rounds, WideLength{1} << 64) > kSaturated;
 }
 
-LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations)
-    : LSystemWalk(system, iterations, Blocks::Made) {}
+LSystemWalk::LSystemWalk(const LSystem& system, uint32_t rounds)
+    : LSystemWalk(system, rounds, Blocks::Made) {}
 
-LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations, Blocks blocks)
-    : Iterations_(iterations), Rules_(MakeRuleTable(system)) {
+LSystemWalk::LSystemWalk(const LSystem& system, uint32_t rounds, Blocks blocks)
+    : Rounds_(rounds), Rules_(MakeRuleTable(system)) {
   // A symbol erased by its rule is empty after one rewrite; one whose rule
   // holds only such symbols, after one more than the slowest of them. Each
   // round settles at least one more symbol, or none ever will.
@@ -65,9 +65,8 @@ LSystemWalk::LSystemWalk(const LSystem& system, uint32_t iterations, Blocks bloc
   }
 
   if (blocks == Blocks::Made) MakeBlocks(system);
-  Stack_.reserve(std::size_t{iterations} + 1);
-  Stack_.push_back(
-      {system.Axiom.data(), system.Axiom.data() + system.Axiom.size(), iterations == 0});
+  Stack_.reserve(std::size_t{rounds} + 1);
+  Stack_.push_back({system.Axiom.data(), system.Axiom.data() + system.Axiom.size(), rounds == 0});
 }
 
 void LSystemWalk::MakeBlocks(const LSystem& system) {
@@ -79,18 +78,18 @@ void LSystemWalk::MakeBlocks(const LSystem& system) {
   constexpr uint32_t kSearchLimit = 4096;
 
   // A symbol's block is its expansion after the most rewrites that keep it
-  // within the limit, and no more than the walk's own iterations.
+  // within the limit, and no more than the walk's own rounds.
   const LengthStep step(Rules_);
   Lengths lengths;
   lengths.fill(1);
-  for (uint32_t rewrites = 1; rewrites <= std::min(Iterations_, kSearchLimit); ++rewrites) {
+  for (uint32_t rewrites = 1; rewrites <= std::min(Rounds_, kSearchLimit); ++rewrites) {
     const Lengths next = step.Next(lengths, kBlockLimit + 1);
     const bool settled = next == lengths;
     bool fits = false;
     for (std::size_t symbol = 0; symbol < Rules_.size(); ++symbol) {
       if (Rules_[symbol] != nullptr && next[symbol] <= kBlockLimit) {
         // Settled lengths stay as they are for every rewrite after.
-        BlockRewrites_[symbol] = settled ? Iterations_ : rewrites;
+        BlockRewrites_[symbol] = settled ? Rounds_ : rewrites;
         fits = true;
       }
     }
@@ -124,7 +123,7 @@ std::size_t LSystemWalk::Next(std::span<char> buffer) {
     const auto symbol = static_cast<unsigned char>(*top.At++);
     const std::string* rule = Rules_[symbol];
     // The rewrites still to be applied to the symbol, 1 or more.
-    const auto rewrites = Iterations_ - static_cast<uint32_t>(Stack_.size() - 1);
+    const auto rewrites = Rounds_ - static_cast<uint32_t>(Stack_.size() - 1);
     // The room was reserved up front, so pushing moves no frame.
     if (rule == nullptr) {
       *out++ = static_cast<char>(symbol);
@@ -140,12 +139,12 @@ std::size_t LSystemWalk::Next(std::span<char> buffer) {
   return static_cast<std::size_t>(out - buffer.data());
 }
 
-std::string Expand(const LSystem& system, uint32_t iterations) {
-  const uint64_t length = ExpansionLength(system, iterations);
+std::string Expand(const LSystem& system, uint32_t rounds) {
+  const uint64_t length = ExpansionLength(system, rounds);
   std::string text;
   if (length >= text.max_size()) throw std::length_error("the expansion does not fit in memory");
   text.resize(static_cast<std::size_t>(length));
-  LSystemWalk walk(system, iterations);
+  LSystemWalk walk(system, rounds);
   text.resize(walk.Next(text));
   return text;
 }

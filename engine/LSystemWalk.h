@@ -16,19 +16,19 @@ namespace cherepakha {
 
 // The length of an expansion, counted per symbol and rewrite without
 // building it, or UINT64_MAX when it is that long or longer.
-uint64_t ExpansionLength(const LSystem& system, uint32_t iterations);
+uint64_t ExpansionLength(const LSystem& system, uint32_t rounds);
 
 // Whether the expansion has more than 2^64 - 1 bytes, which ExpansionLength
 // cannot tell from exactly that many.
-bool ExpansionLongerThanMax(const LSystem& system, uint32_t iterations);
+bool ExpansionLongerThanMax(const LSystem& system, uint32_t rounds);
 
 // Produces an expansion piece by piece, depth first: it keeps one frame per
 // rewrite (the replacement being read at that depth and where), never the
-// text, so memory stays at iterations frames whatever the length. The
+// text, so memory stays at one frame per round whatever the length. The
 // frames point into `system`, which must outlive the walk.
 class LSystemWalk {
  public:
-  LSystemWalk(const LSystem& system, uint32_t iterations);
+  LSystemWalk(const LSystem& system, uint32_t rounds);
   LSystemWalk(const LSystemWalk&) = delete;
   LSystemWalk& operator=(const LSystemWalk&) = delete;
 
@@ -48,10 +48,10 @@ class LSystemWalk {
   static constexpr uint32_t kNeverEmpty = UINT32_MAX;
 
   enum class Blocks { Made, None };
-  LSystemWalk(const LSystem& system, uint32_t iterations, Blocks blocks);
+  LSystemWalk(const LSystem& system, uint32_t rounds, Blocks blocks);
   void MakeBlocks(const LSystem& system);
 
-  uint32_t Iterations_;
+  uint32_t Rounds_;
   std::array<const std::string*, 256> Rules_{};
   // For each symbol, its expansion after BlockRewrites_ rewrites, made once
   // when it is short, so that the walk copies it whole instead of walking
@@ -69,6 +69,6 @@ class LSystemWalk {
 
 // The whole expansion as one string, for tests and benchmarks that want it
 // held in memory. Throws std::length_error when it cannot be held.
-std::string Expand(const LSystem& system, uint32_t iterations);
+std::string Expand(const LSystem& system, uint32_t rounds);
 
 }  // namespace cherepakha

@@ -253,17 +253,17 @@ class Turtle {
   // 64-bit range.
   template <typename Commands>
   void Stretch(uint64_t count, double step, double angle, Commands&& commands) {
-    const double steps = static_cast<double>(count);
+    const double commandCount = static_cast<double>(count);
     const double reach =
         std::max({std::fabs(State_.X), std::fabs(State_.Y), std::fabs(State_.D), SavedReach_}) +
-        steps * std::max(std::fabs(step), std::fabs(angle));
+        commandCount * std::max(std::fabs(step), std::fabs(angle));
     if (!(reach <= kFreeReach)) {
       Batch(commands);
       return;
     }
     const int headingGrain = std::min(GrainExponent(State_.D), SavedGrain_);
     const double headingReach =
-        std::max(std::fabs(State_.D), SavedReach_) + steps * std::fabs(angle);
+        std::max(std::fabs(State_.D), SavedReach_) + commandCount * std::fabs(angle);
     if (TurnsExact(angle, headingGrain, headingReach)) {
       // Every heading the stretch reaches keeps the grain of its start, its
       // saved headings and its angle.

@@ -1,6 +1,6 @@
 #pragma once
 
-// One step of a field's undo history, kept as what the edit took away.
+// One record of a field's undo history, kept as what its edit took away.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,10 +29,11 @@ struct EditRecord {
   size_t Pos = 0;
   size_t Length = 0;
   std::string Bytes;
-  // Records of one undo step share it: a paste over a selection is a removal
-  // and an insertion undone together.
-  uint64_t Step = 0;
-  // The cursor and selection anchor before the step, restored by its undo.
+  // The number of the edit that the record belongs to. Records of one edit
+  // share it: a paste over a selection is a removal and an insertion undone
+  // together.
+  uint64_t Edit = 0;
+  // The cursor and selection anchor before the edit, restored by its undo.
   size_t CursorBefore = 0;
   size_t AnchorBefore = 0;
   // A swap's text and system that are not shown.

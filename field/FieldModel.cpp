@@ -156,19 +156,19 @@ void FieldModel::ReplaceAll(std::string bytes) {
   GapText::MakeRoom(bytes);
   Records_.reserve(Applied_ + 2);
   Records_.resize(Applied_);
-  const uint64_t step = NewStep();
+  const uint64_t edit = NewEdit();
   const size_t length = bytes.size();
   if (System_) {
     // The system is put away whole, with the (empty) text beside it.
-    Records_.push_back({EditRecord::Kind::Swap, 0, 0, {}, step, Cursor_, Anchor_, {}, {}});
+    Records_.push_back({EditRecord::Kind::Swap, 0, 0, {}, edit, Cursor_, Anchor_, {}, {}});
     Records_.back().System = std::move(System_);
   } else if (!Text_.Empty()) {
-    Records_.push_back({EditRecord::Kind::Remove, 0, Size(), {}, step, Cursor_, Anchor_, {}, {}});
+    Records_.push_back({EditRecord::Kind::Remove, 0, Size(), {}, edit, Cursor_, Anchor_, {}, {}});
     Records_.back().Bytes = Text_.Erase(0, Size());
   }
   Text_.Adopt(std::move(bytes));
   if (length > 0) {
-    Records_.push_back({EditRecord::Kind::Insert, 0, length, {}, step, Cursor_, Anchor_, {}, {}});
+    Records_.push_back({EditRecord::Kind::Insert, 0, length, {}, edit, Cursor_, Anchor_, {}, {}});
   }
   Applied_ = Records_.size();
   Cursor_ = Anchor_ = length;
@@ -227,8 +227,8 @@ void FieldModel::RemoveSelection() {
   Replace(SelectionStart(), SelectionEnd(), {}, Typing::None);
 }
 
-uint64_t FieldModel::NewStep() {
-  return ++Steps_;
+uint64_t FieldModel::NewEdit() {
+  return ++Edits_;
 }
 
 void FieldModel::SetSystem(const LSystemExpansion& system) {
@@ -237,8 +237,8 @@ void FieldModel::SetSystem(const LSystemExpansion& system) {
   auto shown = std::make_unique<SystemText>(system);
   Records_.reserve(Applied_ + 1);
   Records_.resize(Applied_);
-  const uint64_t step = NewStep();
-  Records_.push_back({EditRecord::Kind::Swap, 0, 0, {}, step, Cursor_, Anchor_, {}, {}});
+  const uint64_t edit = NewEdit();
+  Records_.push_back({EditRecord::Kind::Swap, 0, 0, {}, edit, Cursor_, Anchor_, {}, {}});
   EditRecord& record = Records_.back();
   std::swap(record.Text, Text_);
   record.System = std::move(System_);
@@ -278,7 +278,7 @@ std::string SystemTextBytes(const LSystemExpansion& expansion, size_t size,
   if (progress && !progress(0, size)) throw SystemNotText(SystemNotText::Reason::Stopped);
   std::string bytes;
   bytes.reserve(size + std::max(size / 8, kPieceBytes));
-  LSystemWalk walk(expansion.System, expansion.Iterations);
+  LSystemWalk walk(expansion.System, expansion.Rounds);
   for (size_t done = 0; done < size;) {
     // Grown a piece at a time within the room reserved, so that the memory
     // is touched (and its pages found) while the progress is told.
@@ -309,8 +309,8 @@ void FieldModel::MakeText() {
   text.Adopt(std::move(bytes));
 
   Records_.resize(Applied_);
-  const uint64_t step = NewStep();
-  Records_.push_back({EditRecord::Kind::Made, 0, 0, {}, step, Cursor_, Anchor_, {}, {}});
+  const uint64_t edit = NewEdit();
+  Records_.push_back({EditRecord::Kind::Made, 0, 0, {}, edit, Cursor_, Anchor_, {}, {}});
   EditRecord& record = Records_.back();
   record.System = std::move(System_);
   std::swap(Text_, text);
@@ -324,9 +324,9 @@ void FieldModel::Replace(size_t start, size_t end, std::string_view bytes, Typin
     ReplaceText(start, end, bytes, typing);
     return;
   }
-  // A system becomes text first, a step of its own, so that one undo takes
+  // A system becomes text first, an edit of its own, so that one undo takes
   // back the edit and the next one shows the system again; shown again
-  // when the edit fails. The steps that could be redone are put aside
+  // when the edit fails. The edits that could be redone are put aside
   // until the edit has landed, so that one that fails leaves them too.
   const size_t applied = Applied_;
   std::vector<EditRecord> redo(std::make_move_iterator(Records_.begin() + Applied_),
@@ -418,14 +418,14 @@ void FieldModel::ReplaceText(size_t start, size_t end, std::string_view bytes, T
     return;
   }
   Records_.resize(Applied_);
-  const uint64_t step = NewStep();
+  const uint64_t edit = NewEdit();
   if (length > 0) {
-    Records_.push_back({EditRecord::Kind::Remove, start, length, std::move(removed), step,
+    Records_.push_back({EditRecord::Kind::Remove, start, length, std::move(removed), edit,
                         cursorBefore, anchorBefore, {}, {}});
   }
   if (!bytes.empty()) {
     Records_.push_back(
-        {EditRecord::Kind::Insert, start, bytes.size(), {}, step, cursorBefore, anchorBefore, {}, {}});
+        {EditRecord::Kind::Insert, start, bytes.size(), {}, edit, cursorBefore, anchorBefore, {}, {}});
   }
   Applied_ = Records_.size();
 }
@@ -491,12 +491,12 @@ void FieldModel::Move(const RecordMove& move) {
 
 void FieldModel::Undo() {
   if (ReadOnly() || !CanUndo()) return;
-  // A step's records are reverted last first; all their allocations are
-  // made before the first of them changes the text, so a step is undone
+  // An edit's records are reverted last first; all their allocations are
+  // made before the first of them changes the text, so an edit is undone
   // whole or not at all.
-  const uint64_t step = Records_[Applied_ - 1].Step;
+  const uint64_t edit = Records_[Applied_ - 1].Edit;
   size_t first = Applied_;
-  while (first > 0 && Records_[first - 1].Step == step) --first;
+  while (first > 0 && Records_[first - 1].Edit == edit) --first;
   std::vector<RecordMove> moves;
   moves.reserve(Applied_ - first);
   for (size_t i = Applied_; i > first; --i) {
@@ -515,9 +515,9 @@ void FieldModel::Undo() {
 
 void FieldModel::Redo() {
   if (ReadOnly() || !CanRedo()) return;
-  const uint64_t step = Records_[Applied_].Step;
+  const uint64_t edit = Records_[Applied_].Edit;
   size_t last = Applied_;
-  while (last < Records_.size() && Records_[last].Step == step) ++last;
+  while (last < Records_.size() && Records_[last].Edit == edit) ++last;
   std::vector<RecordMove> moves;
   moves.reserve(last - Applied_);
   for (size_t i = Applied_; i < last; ++i) {

@@ -109,10 +109,10 @@ class FieldModel {
   // text.
   const LSystemExpansion* System() const { return System_ ? &System_->Expansion() : nullptr; }
   // Shows `system`'s expansion instead of the text, the cursor at its end as
-  // after a paste, as one step that undo takes back (the text and cursor
+  // after a paste, as one edit that undo takes back (the text and cursor
   // come back). Builds nothing. Throws std::bad_alloc, changing nothing.
   void SetSystem(const LSystemExpansion& system);
-  // Turns a shown system into the text of its expansion, as an undo step of
+  // Turns a shown system into the text of its expansion, as an edit of
   // its own (undo shows the system again); the cursor and selection stay.
   // Every edit of a system does this first. Throws SystemNotText when the
   // expansion is longer than kMaxSystemTextBytes or the text source stops
@@ -196,8 +196,8 @@ class FieldModel {
 
   bool CanUndo() const { return Applied_ > 0; }
   bool CanRedo() const { return Applied_ < Records_.size(); }
-  // Undo restores the text, cursor and selection from before the last step;
-  // redo applies the step again, leaving the cursor after it.
+  // Undo restores the text, cursor and selection from before the last edit;
+  // redo applies the edit again, leaving the cursor after it.
   void Undo();
   void Redo();
   // Ends the current run of typing, so that the next key is undone apart.
@@ -221,21 +221,21 @@ class FieldModel {
 
  private:
   enum class Typing { None, Insert, Backspace, Delete };
-  // One record of a step as undo or redo meets it: taking its bytes out of
+  // One record of an edit as undo or redo meets it: taking its bytes out of
   // the text, or putting them back.
   struct RecordMove {
     EditRecord* Record;
     bool PutsBack;
   };
 
-  // Replaces [start, end) by `bytes` as one step of the history (or part of
+  // Replaces [start, end) by `bytes` as one edit of the undo history (or part of
   // the last one when `typing` continues it), then puts the cursor after the
   // inserted bytes; a shown system becomes text first.
   void Replace(size_t start, size_t end, std::string_view bytes, Typing typing);
   // The same on the text.
   void ReplaceText(size_t start, size_t end, std::string_view bytes, Typing typing);
-  // Starts a new step: forgets what could be redone.
-  uint64_t NewStep();
+  // Starts a new edit: forgets what could be redone.
+  uint64_t NewEdit();
   // Makes every allocation that the moves, done in their order, will need,
   // so that doing them then cannot fail. Changes nothing but capacities.
   void Prepare(const RecordMove* moves, size_t count);
@@ -262,7 +262,7 @@ class FieldModel {
   size_t Anchor_ = 0;
   std::vector<EditRecord> Records_;
   size_t Applied_ = 0;
-  uint64_t Steps_ = 0;
+  uint64_t Edits_ = 0;
   Typing Typing_ = Typing::None;
 };
 

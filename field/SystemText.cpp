@@ -29,7 +29,7 @@ size_t CountNonAscii(const LSystemExpansion& expansion) {
   const LengthStep step(rules);
   Lengths counts;
   for (size_t symbol = 0; symbol < counts.size(); ++symbol) counts[symbol] = symbol >= 0x80;
-  for (uint32_t round = 0; round < expansion.Iterations; ++round) {
+  for (uint32_t round = 0; round < expansion.Rounds; ++round) {
     const Lengths next = step.Next(counts, kSaturated);
     // Once a rewrite changes no count, none after it can.
     if (next == counts) break;

@@ -27,7 +27,7 @@ enum class Temporary {
 // Whoever removes named temporaries when the process is ended from outside:
 // the renderer's signal handler (cli/Interrupts). The writer tells it each
 // name it creates and forgets, and holds it off meanwhile, so that creating
-// or renaming a file and recording it happen as one step for it.
+// or renaming a file and recording it are atomic for it.
 class TemporaryWatcher {
  public:
   virtual ~TemporaryWatcher() = default;

@@ -31,11 +31,11 @@ LSystemInputRead ReadLSystemInput(std::string_view axiom, std::string_view rules
     }
     read.Expansion.System.Rules.push_back(std::move(std::get<LSystemRule>(rule)));
   }
-  const std::optional<uint32_t> iterations = ParseRounds(rounds);
-  if (!iterations) {
+  const std::optional<uint32_t> parsed = ParseRounds(rounds);
+  if (!parsed) {
     return mistake(LSystemInputField::Rounds, 0, std::string("Шагов: ") + kRoundsWanted);
   }
-  read.Expansion.Iterations = *iterations;
+  read.Expansion.Rounds = *parsed;
   return read;
 }
 
@@ -50,10 +50,10 @@ std::string GroupDigits(uint64_t count) {
 }
 
 std::string ExpansionCountText(const LSystemExpansion& expansion) {
-  if (ExpansionLongerThanMax(expansion.System, expansion.Iterations)) {
+  if (ExpansionLongerThanMax(expansion.System, expansion.Rounds)) {
     return "больше " + GroupDigits(UINT64_MAX);
   }
-  return GroupDigits(ExpansionLength(expansion.System, expansion.Iterations));
+  return GroupDigits(ExpansionLength(expansion.System, expansion.Rounds));
 }
 
 }  // namespace cherepakha

@@ -31,7 +31,7 @@ std::optional<uint32_t> ParseRounds(std::string_view digits) {
   for (const char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + static_cast<uint32_t>(c - '0');
-    if (value > kMaxIterations) return std::nullopt;
+    if (value > kMaxRounds) return std::nullopt;
   }
   return value;
 }

@@ -24,7 +24,7 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 // "символ «XY» длиннее одного байта" when what stands before '=' is longer.
 std::variant<LSystemRule, std::string> ParseRuleLine(std::string_view line);
 
-// Reads a number of rounds: decimal digits only, 0 to kMaxIterations.
+// Reads a number of rounds: decimal digits only, 0 to kMaxRounds.
 std::optional<uint32_t> ParseRounds(std::string_view digits);
 
 // The mistake of a number of rounds that ParseRounds refuses.

@@ -65,7 +65,7 @@ enum class PassEnd { Walked, Stopped, Cancelled };
 // returns false; checks with `progress` at every piece.
 template <typename Take>
 PassEnd Pass(const LSystemExpansion& expansion, Progress* progress, Take&& take) {
-  LSystemWalk walk(expansion.System, expansion.Iterations);
+  LSystemWalk walk(expansion.System, expansion.Rounds);
   char piece[RunControl::kCheckInterval];
   while (const std::size_t got = walk.Next(piece)) {
     if (progress != nullptr && !progress->Continue(got)) return PassEnd::Cancelled;
@@ -262,7 +262,7 @@ StepFit FitStep(const TTurtleState& start, double angle, const LSystemExpansion&
                 RunControl* control) {
   StepFit fit;
   if (!OnSurface(start.X, start.Y)) return fit;
-  Progress progress(control, ExpansionLength(expansion.System, expansion.Iterations), 3);
+  Progress progress(control, ExpansionLength(expansion.System, expansion.Rounds), 3);
   const auto cancelled = [&fit]() {
     fit = StepFit{StepFitOutcome::Cancelled, "", 0, fit.Passes};
     return fit;

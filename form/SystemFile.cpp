@@ -52,7 +52,7 @@ SystemFileRead ReadSystemFile(std::string_view bytes) {
   SystemFileRead read;
   SystemFile& file = read.File;
   Once axiom{"axiom", "аксиома уже задана"};
-  Once iterations{"iterations", "число шагов уже задано"};
+  Once rounds{"iterations", "число шагов уже задано"};
   Once ahead{"ahead", "шаг уже задан"};
   Once right{"right", "угол уже задан"};
   int number = 0;
@@ -67,7 +67,7 @@ SystemFileRead ReadSystemFile(std::string_view bytes) {
     }
     Once* item = nullptr;
     std::optional<std::string_view> value;
-    for (Once* once : {&axiom, &iterations, &ahead, &right}) {
+    for (Once* once : {&axiom, &rounds, &ahead, &right}) {
       if ((value = ValueOf(line, once->Keyword))) {
         item = once;
         break;
@@ -82,10 +82,10 @@ SystemFileRead ReadSystemFile(std::string_view bytes) {
     item->Line = number;
     if (item == &axiom) {
       file.Expansion.System.Axiom = *value;
-    } else if (item == &iterations) {
-      const std::optional<uint32_t> rounds = ParseRounds(*value);
-      if (!rounds) return Mistake(number, std::string("число шагов: ") + kRoundsWanted);
-      file.Expansion.Iterations = *rounds;
+    } else if (item == &rounds) {
+      const std::optional<uint32_t> count = ParseRounds(*value);
+      if (!count) return Mistake(number, std::string("число шагов: ") + kRoundsWanted);
+      file.Expansion.Rounds = *count;
     } else if (item == &ahead) {
       file.Ahead = *value;
     } else {
@@ -113,8 +113,8 @@ SystemFileWrite WriteSystemFile(const SystemFile& file) {
     }
   }
   // A file that the reader would refuse is not written.
-  if (!problem && file.Expansion.Iterations > kMaxIterations) {
-    problem = "Шагов больше " + std::to_string(kMaxIterations) + ": такую систему не прочитать";
+  if (!problem && file.Expansion.Rounds > kMaxRounds) {
+    problem = "Шагов больше " + std::to_string(kMaxRounds) + ": такую систему не прочитать";
   }
   if (!problem && file.Ahead) problem = Unwritable(*file.Ahead, "Шаг");
   if (!problem && file.Right) problem = Unwritable(*file.Right, "Угол");
@@ -130,7 +130,7 @@ SystemFileWrite WriteSystemFile(const SystemFile& file) {
     bytes += rule.Symbol;
     bytes += "=" + rule.Replacement + "\n";
   }
-  bytes += "iterations " + std::to_string(file.Expansion.Iterations) + "\n";
+  bytes += "iterations " + std::to_string(file.Expansion.Rounds) + "\n";
   if (file.Ahead) bytes += "ahead " + *file.Ahead + "\n";
   if (file.Right) bytes += "right " + *file.Right + "\n";
   return write;

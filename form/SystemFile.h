@@ -54,7 +54,7 @@ struct SystemFileRead {
 SystemFileRead ReadSystemFile(std::string_view bytes);
 
 // The bytes of a system file that ReadSystemFile reads back as `file`: the
-// axiom, the rules in order, the iterations always, then ahead and right when
+// axiom, the rules in order, the rounds always, then ahead and right when
 // present. A value holding an LF, or ending in a CR, would not read back, so
 // such a file is refused with the reason (Error set, Bytes empty).
 struct SystemFileWrite {

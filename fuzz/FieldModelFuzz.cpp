@@ -1,22 +1,21 @@
 // A field's model driven by a script of edits, moves, selections, undo and
-// redo, beside a plain std::string that the simplest code edits the same
-// way. After every step the field's text, cursor, anchor and history are the
+// redo, beside a plain std::string that the simplest code edits the same way.
+// After every operation the field's text, cursor, anchor and history are the
 // ones expected and the cursor and anchor lie on character boundaries, which
-// are found here from the table of well-formed UTF-8, reading the string
-// from its start, not backwards as the field does. At the end, undoing step
-// by step gives each earlier text back, down to the empty one it began
-// with, and redoing gives them again up to the last.
+// are found here from the table of well-formed UTF-8, reading the string from
+// its start, not backwards as the field does. At the end, undoing edit by edit
+// gives each earlier text back, down to the empty one it began with, and
+// redoing gives them again up to the last.
 //
 // The script can also make an allocation fail: the Nth one counted from the
-// step where it says so. The step that meets it either completes anyway or
-// throws std::bad_alloc and changes nothing that can be seen.
+// operation where it says so. The operation that meets it either completes
+// anyway or throws std::bad_alloc and changes nothing that can be seen.
 //
-// The script is a list of steps, each an operation byte (see Op) followed by
-// its arguments: a text is a length byte below 0x80 and that many bytes
-// (modulo 64), or a length byte n from 0x80 up, a count byte c and c % 4 + 1
-// bytes repeated (n - 0x80) * 4 times, so that texts outgrow the gap; a
-// position is two bytes, an index into the text's boundaries; a choice is one
-// byte.
+// The script is a list of operations, each a byte (see Op) followed by its
+// arguments: a text is a length byte below 0x80 and that many bytes (modulo
+// 64), or a length byte n from 0x80 up, a count byte c and c % 4 + 1 bytes
+// repeated (n - 0x80) * 4 times, so that texts outgrow the gap; a position is
+// two bytes, an index into the text's boundaries; a choice is one byte.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -102,7 +101,7 @@ using cherepakha::Selecting;
 // most of the time.
 #define UNTRACED __attribute__((no_sanitize("coverage")))
 
-// Texts stay below this, so that an input's steps stay quick.
+// Texts stay below this, so that an input's operations stay quick.
 constexpr size_t kMaxText = 1 << 12;
 
 [[noreturn]] void Fail(const char* what) {
@@ -173,12 +172,12 @@ UNTRACED size_t CharLength(const unsigned char* bytes, size_t available) {
 }
 
 // The field as the simplest code keeps it: the text as one string, the
-// history as the text after each step.
+// history as the text after each edit.
 struct Mirror {
-  // The key whose run of presses the last step is, which the next press of
+  // The key whose run of presses the last edit is, which the next press of
   // the same key continues; None once anything else has happened.
   enum class Key { None, Insert, Backspace, Delete };
-  struct Step {
+  struct Edit {
     std::string After;
     size_t CursorBefore = 0;
     size_t AnchorBefore = 0;
@@ -188,7 +187,7 @@ struct Mirror {
   std::string Text;
   size_t Cursor = 0;
   size_t Anchor = 0;
-  std::vector<Step> Steps;
+  std::vector<Edit> Edits;
   size_t Applied = 0;
   Key Run = Key::None;
   // Where characters begin, ascending, and the text's end.
@@ -196,9 +195,9 @@ struct Mirror {
 
   size_t Start() const { return std::min(Cursor, Anchor); }
   size_t End() const { return std::max(Cursor, Anchor); }
-  const std::string& TextBefore(size_t step) const {
+  const std::string& TextBefore(size_t edit) const {
     static const std::string kEmpty;
-    return step == 0 ? kEmpty : Steps[step - 1].After;
+    return edit == 0 ? kEmpty : Edits[edit - 1].After;
   }
 
   UNTRACED void FindBoundaries() {
@@ -229,9 +228,9 @@ struct Mirror {
   }
   size_t Pick(size_t index) const { return Boundaries[index % Boundaries.size()]; }
 
-  // Replaces [start, end) by `bytes`: a new step, or the next press of the
-  // run the last step is.
-  void Edit(size_t start, size_t end, std::string_view bytes, Key key) {
+  // Replaces [start, end) by `bytes`: a new edit, or the next press of the
+  // run the last edit is.
+  void Replace(size_t start, size_t end, std::string_view bytes, Key key) {
     if (start == end && bytes.empty()) return;
     Text.replace(start, end - start, bytes);
     FindBoundaries();
@@ -239,14 +238,14 @@ struct Mirror {
     // (or a removal) completed with the bytes around.
     const size_t after =
         *std::lower_bound(Boundaries.begin(), Boundaries.end(), start + bytes.size());
-    // Typing over a selection starts a step of its own; keys that change
+    // Typing over a selection starts an edit of its own; keys that change
     // nothing are not part of a run, they leave it as it was.
     if (key != Key::None && key == Run && (key != Key::Insert || start == end)) {
-      Steps[Applied - 1].After = Text;
-      Steps[Applied - 1].CursorAfter = after;
+      Edits[Applied - 1].After = Text;
+      Edits[Applied - 1].CursorAfter = after;
     } else {
-      Steps.resize(Applied);
-      Steps.push_back({Text, Cursor, Anchor, after});
+      Edits.resize(Applied);
+      Edits.push_back({Text, Cursor, Anchor, after});
       ++Applied;
     }
     Cursor = Anchor = after;
@@ -257,7 +256,7 @@ struct Mirror {
   }
   void RemoveSelection() {
     Run = Key::None;
-    Edit(Start(), End(), {}, Key::None);
+    Replace(Start(), End(), {}, Key::None);
   }
   void MoveTo(size_t pos, Selecting selecting) {
     if (pos != Cursor) Run = Key::None;
@@ -271,19 +270,19 @@ struct Mirror {
   }
   void Undo() {
     if (Applied == 0) return;
-    const Step& step = Steps[--Applied];
+    const Edit& edit = Edits[--Applied];
     Text = TextBefore(Applied);
     FindBoundaries();
-    Cursor = step.CursorBefore;
-    Anchor = step.AnchorBefore;
+    Cursor = edit.CursorBefore;
+    Anchor = edit.AnchorBefore;
     Run = Key::None;
   }
   void Redo() {
-    if (Applied == Steps.size()) return;
-    const Step& step = Steps[Applied++];
-    Text = step.After;
+    if (Applied == Edits.size()) return;
+    const Edit& edit = Edits[Applied++];
+    Text = edit.After;
     FindBoundaries();
-    Cursor = Anchor = step.CursorAfter;
+    Cursor = Anchor = edit.CursorAfter;
     Run = Key::None;
   }
 };
@@ -309,7 +308,7 @@ void Check(const FieldModel& field, const Mirror& mirror) {
     Fail("the selected bytes differ");
   }
   if (field.CanUndo() != (mirror.Applied > 0) ||
-      field.CanRedo() != (mirror.Applied < mirror.Steps.size())) {
+      field.CanRedo() != (mirror.Applied < mirror.Edits.size())) {
     Fail("what can be undone or redone differs");
   }
 }
@@ -367,9 +366,9 @@ Selecting Choice(Script& script) {
   return script.Byte() & 1 ? Selecting::Yes : Selecting::No;
 }
 
-// One step of the script, on the field and the mirror alike. Returns true
-// when the field's call threw std::bad_alloc.
-bool Step(Op op, Script& script, FieldModel& field, Mirror& mirror) {
+// One operation of the script, on the field and the mirror alike. Returns
+// true when the field's call threw std::bad_alloc.
+bool Perform(Op op, Script& script, FieldModel& field, Mirror& mirror) {
   using Key = Mirror::Key;
   switch (op) {
     case Op::Type:
@@ -379,17 +378,17 @@ bool Step(Op op, Script& script, FieldModel& field, Mirror& mirror) {
       text.resize(std::min(text.size(), kMaxText - std::min(kMaxText, mirror.Text.size())));
       if (op == Op::Type) {
         if (Armed([&] { field.Type(text); })) return true;
-        mirror.Edit(mirror.Start(), mirror.End(), text, Key::Insert);
+        mirror.Replace(mirror.Start(), mirror.End(), text, Key::Insert);
       } else if (op == Op::Paste) {
         if (Armed([&] { field.Paste(text); })) return true;
         mirror.Run = Key::None;
-        mirror.Edit(mirror.Start(), mirror.End(), text, Key::None);
+        mirror.Replace(mirror.Start(), mirror.End(), text, Key::None);
       } else {
         std::string given = text;
         if (Armed([&] { field.ReplaceAll(std::move(given)); })) return true;
         if (!mirror.Text.empty() || !text.empty()) {
           mirror.Run = Key::None;
-          mirror.Edit(0, mirror.Text.size(), text, Key::None);
+          mirror.Replace(0, mirror.Text.size(), text, Key::None);
         }
       }
       return false;
@@ -401,9 +400,9 @@ bool Step(Op op, Script& script, FieldModel& field, Mirror& mirror) {
       if (mirror.Cursor != mirror.Anchor) {
         mirror.RemoveSelection();
       } else if (back) {
-        mirror.Edit(mirror.Previous(mirror.Cursor), mirror.Cursor, {}, Key::Backspace);
+        mirror.Replace(mirror.Previous(mirror.Cursor), mirror.Cursor, {}, Key::Backspace);
       } else {
-        mirror.Edit(mirror.Cursor, mirror.Next(mirror.Cursor), {}, Key::Delete);
+        mirror.Replace(mirror.Cursor, mirror.Next(mirror.Cursor), {}, Key::Delete);
       }
       return false;
     }
@@ -421,7 +420,7 @@ bool Step(Op op, Script& script, FieldModel& field, Mirror& mirror) {
       if (mirror.Cursor != mirror.Anchor) {
         mirror.RemoveSelection();
       } else {
-        mirror.Edit(mirror.Cursor, mirror.Next(mirror.Cursor), {}, Key::Delete);
+        mirror.Replace(mirror.Cursor, mirror.Next(mirror.Cursor), {}, Key::Delete);
       }
       return false;
     }
@@ -520,23 +519,23 @@ bool Step(Op op, Script& script, FieldModel& field, Mirror& mirror) {
   return false;
 }
 
-// Undoes every step, each giving the text, cursor and anchor from before
+// Undoes every edit, each giving the text, cursor and anchor from before
 // it, then redoes them all, each giving its text and cursor again.
 void CheckHistory(FieldModel& field, const Mirror& mirror) {
-  for (size_t step = mirror.Applied; step > 0; --step) {
+  for (size_t edit = mirror.Applied; edit > 0; --edit) {
     field.Undo();
-    const Mirror::Step& undone = mirror.Steps[step - 1];
-    if (field.Slice(0, field.Size()) != mirror.TextBefore(step - 1) ||
+    const Mirror::Edit& undone = mirror.Edits[edit - 1];
+    if (field.Slice(0, field.Size()) != mirror.TextBefore(edit - 1) ||
         field.Cursor() != undone.CursorBefore || field.Anchor() != undone.AnchorBefore) {
-      Fail("an undo gives another field than before its step");
+      Fail("an undo gives another field than before its edit");
     }
   }
   if (field.CanUndo() || field.Size() != 0) Fail("undoing everything leaves text");
-  for (const Mirror::Step& step : mirror.Steps) {
+  for (const Mirror::Edit& edit : mirror.Edits) {
     field.Redo();
-    if (field.Slice(0, field.Size()) != step.After || field.Cursor() != step.CursorAfter ||
-        field.Anchor() != step.CursorAfter) {
-      Fail("a redo gives another field than its step did");
+    if (field.Slice(0, field.Size()) != edit.After || field.Cursor() != edit.CursorAfter ||
+        field.Anchor() != edit.CursorAfter) {
+      Fail("a redo gives another field than its edit did");
     }
   }
   if (field.CanRedo()) Fail("redoing everything leaves something to redo");
@@ -551,7 +550,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Mirror mirror;
   while (!script.Done()) {
     const auto op = static_cast<Op>(script.Byte() % static_cast<uint8_t>(Op::Count));
-    if (Step(op, script, field, mirror)) {
+    if (Perform(op, script, field, mirror)) {
       // Whether a failed key ends a run of typing is no part of the
       // promise, so a failure ends it on both sides.
       field.Separate();

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (turtle.SavedCount() < 0 || turtle.SavedCount() > kMaxSavedStates) std::abort();
   }
   // The panels are formatted once per input: formatting them after every
-  // step took a fifth of the time, and each step rewrites them whole anyway.
+  // operation took a fifth of the time, and each one rewrites them whole anyway.
   const PanelTexts panels = form.Panels();
   if (panels[0].rfind("X=", 0) != 0 || panels[2].rfind("D=", 0) != 0) std::abort();
   return 0;

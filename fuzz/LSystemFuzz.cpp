@@ -83,13 +83,13 @@ std::optional<std::string> RewriteOnce(const Replacements& table, const std::str
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cherepakha;
   if (size == 0) return 0;
-  const uint32_t iterations = data[0];
+  const uint32_t rounds = data[0];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const LSystem system = ReadSystem(text);
 
   const Replacements table = ReplacementTable(system);
   std::string expected = system.Axiom;
-  for (uint32_t round = 0; round < iterations; ++round) {
+  for (uint32_t round = 0; round < rounds; ++round) {
     std::optional<std::string> next = RewriteOnce(table, expected);
     if (!next) return 0;
     // A text that a round leaves as it was stays so for every later round.
@@ -97,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expected = std::move(*next);
   }
 
-  if (ExpansionLength(system, iterations) != expected.size()) std::abort();
-  if (Expand(system, iterations) != expected) std::abort();
+  if (ExpansionLength(system, rounds) != expected.size()) std::abort();
+  if (Expand(system, rounds) != expected) std::abort();
 
   std::minstd_rand pieces(static_cast<uint32_t>(std::hash<std::string_view>{}(text)));
-  LSystemWalk walk(system, iterations);
+  LSystemWalk walk(system, rounds);
   std::string walked;
   std::vector<char> buffer(kLongPiece);
   while (true) {
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The end stays the end.
   if (walk.Next({buffer.data(), buffer.size()}) != 0) std::abort();
 
-  const ExpansionText byPosition(LSystemExpansion{system, iterations});
+  const ExpansionText byPosition(LSystemExpansion{system, rounds});
   if (byPosition.Length() != expected.size()) std::abort();
   for (int read = 0; read < 16; ++read) {
     // Now and then from past the end, where nothing is read.

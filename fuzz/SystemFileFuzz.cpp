@@ -73,8 +73,7 @@ SystemFile MadeByHand(std::string_view bytes) {
   }
   SystemFile file;
   file.Expansion.System.Axiom = pieces[0];
-  file.Expansion.Iterations =
-      static_cast<uint32_t>(bytes.size() % (cherepakha::kMaxIterations + 1));
+  file.Expansion.Rounds = static_cast<uint32_t>(bytes.size() % (cherepakha::kMaxRounds + 1));
   if (pieces.size() > 1 && !pieces[1].empty()) file.Ahead = pieces[1].substr(1);
   if (pieces.size() > 2 && !pieces[2].empty()) file.Right = pieces[2].substr(1);
   for (size_t i = 3; i < pieces.size(); ++i) {

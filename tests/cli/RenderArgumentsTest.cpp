@@ -31,12 +31,12 @@ std::string Describe(const RenderRequest& request) {
     } else if (const auto* systemFile = std::get_if<TypeSystemFile>(&action)) {
       text += "lsystem-file=[" + systemFile->Path + "]";
     } else if (const auto* system = std::get_if<TypeLSystem>(&action)) {
-      // lsystem=[axiom|S=rule|...|iterations]
+      // lsystem=[axiom|S=rule|...|rounds]
       text += "lsystem=[" + system->Expansion.System.Axiom;
       for (const LSystemRule& rule : system->Expansion.System.Rules) {
         text += "|" + std::string(1, rule.Symbol) + "=" + rule.Replacement;
       }
-      text += "|" + std::to_string(system->Expansion.Iterations) + "]";
+      text += "|" + std::to_string(system->Expansion.Rounds) + "]";
     } else {
       text += ButtonWord(std::get<PressButton>(action).Pressed);
     }

@@ -159,7 +159,7 @@ const BinaryCase kBinaryCases[] = {
      2,
      "",
      "cherepakha-render: '--rule' wants S=TEXT with S one byte: 'F' has no '='\n"},
-    {"an iteration count that is not a whole number",
+    {"a number of rounds that is not a whole number",
      {"--axiom", "F", "--iterations", "1.5", "run"},
      "",
      2,

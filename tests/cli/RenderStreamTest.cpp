@@ -25,7 +25,7 @@ std::vector<std::string> SystemArgs(const LSystemExpansion& expansion) {
   for (const LSystemRule& rule : expansion.System.Rules) {
     args.insert(args.end(), {"--rule", std::string(1, rule.Symbol) + "=" + rule.Replacement});
   }
-  args.insert(args.end(), {"--iterations", std::to_string(expansion.Iterations)});
+  args.insert(args.end(), {"--iterations", std::to_string(expansion.Rounds)});
   return args;
 }
 
@@ -58,7 +58,7 @@ const StreamCase kStreamCases[] = {
      {"--ahead", "1", "--right", "25"},
      {{"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}}, 6},
      0},
-    {"zero iterations", {"--ahead", "10", "--right", "90"}, {kDragon, 0}, 0},
+    {"zero rounds", {"--ahead", "10", "--right", "90"}, {kDragon, 0}, 0},
     {"rules that erase",
      {"--ahead", "4", "--right", "60"},
      {{"FXFX", {{'X', ""}, {'F', "F-F+"}}}, 7},
@@ -77,7 +77,7 @@ TEST(RenderStream, RunsAndSavesWhatItsTextFileGives) {
   for (const StreamCase& row : kStreamCases) {
     SCOPED_TRACE(row.Exercises);
     const TempDir dir;
-    const std::string text = Expand(row.Expansion.System, row.Expansion.Iterations);
+    const std::string text = Expand(row.Expansion.System, row.Expansion.Rounds);
     const std::string file = dir.Write("commands.txt", text);
     const RunResult streamed = RunRender(
         dir, Joined(row.Fields,
@@ -103,7 +103,7 @@ TEST(RenderStream, RunsAndSavesWhatItsTextFileGives) {
 // commands.
 // A slow curve on which every move has a heading never met before, so that
 // each move pays for a sine and a cosine: the slowest commands there are,
-// whatever the engine remembers. 2^(n+1) - 1 commands for n iterations.
+// whatever the engine remembers. 2^(n+1) - 1 commands for n rounds.
 const LSystem kDrift = {"F", {{'F', "F+F"}}};
 const std::vector<std::string> kDriftFields = {"--ahead", "0.0001", "--right",
                                                "0.00000011920928955078125"};

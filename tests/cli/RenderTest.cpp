@@ -335,7 +335,7 @@ const StreamCase kStreamCases[] = {
     {"the dragon", "2", "90", {kDragon, 14}},
     {"the plant", "1", "25", {kPlant, 6}},
     {"Koch's snowflake", "0.5", "60", {kKoch, 5}},
-    {"zero iterations: the axiom alone", "10", "90", {kKoch, 0}},
+    {"zero rounds: the axiom alone", "10", "90", {kKoch, 0}},
     {"rules that erase", "3", "45", {{"FXFYF", {{'X', ""}, {'Y', "Y+F-X"}, {'F', "F+"}}}, 9}},
     {"everything erased", "3", "45", {{"XX", {{'X', ""}}}, 4}},
     {"1000 saved states and one more",
@@ -366,7 +366,7 @@ std::pair<std::unique_ptr<Form>, std::vector<std::string>> Render(std::vector<Fo
 TEST(RunActions, StreamedExpansionDrawsWhatItsTextDraws) {
   for (const StreamCase& row : kStreamCases) {
     SCOPED_TRACE(row.Exercises);
-    const std::string text = Expand(row.Expansion.System, row.Expansion.Iterations);
+    const std::string text = Expand(row.Expansion.System, row.Expansion.Rounds);
     const auto [streamed, streamedReports] =
         Render({Ahead(row.Ahead), Right(row.Right), System(row.Expansion), Press(Button::Run)});
     const auto [typed, typedReports] =

@@ -36,12 +36,12 @@ TEST(ExpansionTextTest, RandomSystemsReadAsTheirBuiltText) {
     const LSystem system = RandomSystem(random);
     // The most rounds up to a random 0-8 whose text stays small enough to
     // read byte by byte.
-    auto iterations = std::uniform_int_distribution<uint32_t>(0, 8)(random);
-    while (iterations > 0 && ExpansionLength(system, iterations) > 20000) --iterations;
-    const std::string built = Expand(system, iterations);
-    const ExpansionText text({system, iterations});
+    auto rounds = std::uniform_int_distribution<uint32_t>(0, 8)(random);
+    while (rounds > 0 && ExpansionLength(system, rounds) > 20000) --rounds;
+    const std::string built = Expand(system, rounds);
+    const ExpansionText text({system, rounds});
     SCOPED_TRACE("trial " + std::to_string(trial) + ", axiom '" + system.Axiom + "', " +
-                 std::to_string(iterations) + " rounds");
+                 std::to_string(rounds) + " rounds");
 
     ASSERT_EQ(text.Length(), built.size());
     for (std::size_t position = 0; position < built.size(); ++position) {
@@ -91,10 +91,10 @@ TEST(ExpansionTextTest, LongerThanSixtyFourBitsReadsUpToTheLastPosition) {
     for (uint64_t p = position; p < position + size; ++p) bytes += std::popcount(p) % 2 ? 'B' : 'A';
     return bytes;
   };
-  for (const uint32_t iterations : {63u, 64u, 70u, 100000u}) {
-    SCOPED_TRACE(std::to_string(iterations) + " rounds");
-    const ExpansionText text({thueMorse, iterations});
-    const uint64_t length = iterations == 63 ? uint64_t{1} << 63 : UINT64_MAX;
+  for (const uint32_t rounds : {63u, 64u, 70u, 100000u}) {
+    SCOPED_TRACE(std::to_string(rounds) + " rounds");
+    const ExpansionText text({thueMorse, rounds});
+    const uint64_t length = rounds == 63 ? uint64_t{1} << 63 : UINT64_MAX;
     ASSERT_EQ(text.Length(), length);
     for (const uint64_t position : {uint64_t{0}, length / 3, length - 64, length - 1}) {
       const std::size_t size = static_cast<std::size_t>(std::min<uint64_t>(64, length - position));

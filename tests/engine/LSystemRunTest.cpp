@@ -66,7 +66,7 @@ const LSystem kPlant{"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}};
 const RunCase kRuns[] = {
     {"the dragon, several pieces long", {kDragon, 16}, 0.7, 90, ""},
     {"the plant, brackets deep", {kPlant, 6}, 1.5, 25, ""},
-    {"zero iterations run the axiom", {{"F+F+F+F", {{'F', "FF"}}}, 0}, 10, 90, ""},
+    {"zero rounds run the axiom", {{"F+F+F+F", {{'F', "FF"}}}, 0}, 10, 90, ""},
     {"an empty expansion", {{"X", {{'X', ""}}}, 3}, 10, 90, ""},
     {"erasing rules", {{"FXFX", {{'X', ""}, {'F', "F-F+"}}}, 8}, 2, 60, ""},
     {"1000 saved states and one more",
@@ -94,7 +94,7 @@ const RunCase kRuns[] = {
 TEST(RunLSystem, LeavesWhatTheBuiltTextLeaves) {
   for (const RunCase& row : kRuns) {
     SCOPED_TRACE(row.Exercises);
-    const std::string text = Expand(row.Expansion.System, row.Expansion.Iterations);
+    const std::string text = Expand(row.Expansion.System, row.Expansion.Rounds);
     // Without a control, with one that never cancels, and with cancels in
     // the first piece, on a piece's edge and several pieces in.
     for (const std::optional<uint64_t> cancel :

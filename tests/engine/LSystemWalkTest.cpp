@@ -16,13 +16,13 @@ const LSystem kDragon{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}};
 const LSystem kPlant{"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}};
 
 // The obvious way: rewrite the whole string once per round.
-std::string RewriteRounds(const LSystem& system, uint32_t iterations) {
+std::string RewriteRounds(const LSystem& system, uint32_t rounds) {
   std::array<const std::string*, 256> rules{};
   for (const LSystemRule& rule : system.Rules) {
     rules[static_cast<unsigned char>(rule.Symbol)] = &rule.Replacement;
   }
   std::string current = system.Axiom;
-  for (uint32_t i = 0; i < iterations; ++i) {
+  for (uint32_t i = 0; i < rounds; ++i) {
     std::string next;
     for (const char symbol : current) {
       const std::string* rule = rules[static_cast<unsigned char>(symbol)];
@@ -34,8 +34,8 @@ std::string RewriteRounds(const LSystem& system, uint32_t iterations) {
 }
 
 // The walk's bytes gathered through a buffer of `pieceSize` bytes.
-std::string WalkInPieces(const LSystem& system, uint32_t iterations, std::size_t pieceSize) {
-  LSystemWalk walk(system, iterations);
+std::string WalkInPieces(const LSystem& system, uint32_t rounds, std::size_t pieceSize) {
+  LSystemWalk walk(system, rounds);
   std::string piece(pieceSize, '\0');
   std::string text;
   while (const std::size_t got = walk.Next(piece)) {
@@ -50,11 +50,11 @@ std::string WalkInPieces(const LSystem& system, uint32_t iterations, std::size_t
 struct SystemCase {
   const char* Exercises;
   LSystem System;
-  uint32_t Iterations;
+  uint32_t Rounds;
 };
 
 const SystemCase kSystems[] = {
-    {"no iterations give the axiom", kDragon, 0},
+    {"no rounds give the axiom", kDragon, 0},
     {"the dragon", kDragon, 7},
     {"the plant: brackets, and F rewritten too", kPlant, 4},
     {"no rules copy the axiom", {"F[+F]", {}}, 3},
@@ -83,12 +83,12 @@ const SystemCase kSystems[] = {
 TEST(LSystemWalk, GivesWhatRewritingRoundByRoundGives) {
   for (const SystemCase& row : kSystems) {
     SCOPED_TRACE(row.Exercises);
-    const std::string expected = RewriteRounds(row.System, row.Iterations);
-    EXPECT_EQ(Expand(row.System, row.Iterations), expected);
-    EXPECT_EQ(ExpansionLength(row.System, row.Iterations), expected.size());
+    const std::string expected = RewriteRounds(row.System, row.Rounds);
+    EXPECT_EQ(Expand(row.System, row.Rounds), expected);
+    EXPECT_EQ(ExpansionLength(row.System, row.Rounds), expected.size());
     // Pieces of one byte, of an odd size, and larger than the whole.
     for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 16}) {
-      EXPECT_EQ(WalkInPieces(row.System, row.Iterations, pieceSize), expected) << pieceSize;
+      EXPECT_EQ(WalkInPieces(row.System, row.Rounds, pieceSize), expected) << pieceSize;
     }
   }
 }
@@ -113,28 +113,25 @@ TEST(ExpansionLength, SaturatesInsteadOfWrapping) {
   const struct {
     const char* Exercises;
     LSystem System;
-    uint32_t Iterations;
+    uint32_t Rounds;
     uint64_t Length;
   } rows[] = {
       {"the dragon one round past 2^64", kDragon, 63, UINT64_MAX},
-      {"and at the limit of rounds", kDragon, kMaxIterations, UINT64_MAX},
+      {"and at the limit of rounds", kDragon, kMaxRounds, UINT64_MAX},
       {"doubling: 2^63 exactly", {"F", {{'F', "FF"}}}, 63, uint64_t{1} << 63},
       {"doubling: 2^64 is one more than fits", {"F", {{'F', "FF"}}}, 64, UINT64_MAX},
       {"a saturated symbol times a count", {"FF", {{'F', "FFF"}}}, 40, UINT64_MAX},
-      {"linear growth at the limit of rounds",
-       {"X", {{'X', "XF"}}},
-       kMaxIterations,
-       kMaxIterations + 1},
-      {"erased for good", {"XX", {{'X', ""}}}, kMaxIterations, 0},
+      {"linear growth at the limit of rounds", {"X", {{'X', "XF"}}}, kMaxRounds, kMaxRounds + 1},
+      {"erased for good", {"XX", {{'X', ""}}}, kMaxRounds, 0},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(ExpansionLength(row.System, row.Iterations), row.Length) << row.Exercises;
+    EXPECT_EQ(ExpansionLength(row.System, row.Rounds), row.Length) << row.Exercises;
   }
 }
 
 TEST(LSystemWalk, DeepWalkOfAnEndlessExpansionStartsAtOnce) {
   // 2^100000 bytes: the first piece comes from a walk one frame per rewrite.
-  LSystemWalk walk(kDragon, kMaxIterations);
+  LSystemWalk walk(kDragon, kMaxRounds);
   std::string piece(16, '\0');
   ASSERT_EQ(walk.Next(piece), piece.size());
   EXPECT_EQ(piece, Expand(kDragon, 3).substr(0, 16));

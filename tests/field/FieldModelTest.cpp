@@ -90,7 +90,7 @@ const ModelCase kModelCases[] = {
     {"RedoOfRemoval", "abcd", "to:1 sel:3 cut undo redo", "ad", 1, 1},
     {"NewEditForgetsRedo", "ab", "type:c undo type:d redo", "abd", 3, 3},
     {"PasteIsUndoneApartFromTyping", "", "type:a paste:xyz undo", "a", 1, 1},
-    {"PasteOverSelectionIsOneStep", "abcd", "to:1 sel:3 paste:XY undo", "abcd", 3, 1},
+    {"PasteOverSelectionIsOneEdit", "abcd", "to:1 sel:3 paste:XY undo", "abcd", 3, 1},
     {"UndoAtStartDoesNothing", "ab", "undo undo", "", 0, 0},
     {"RedoWithNothingToRedo", "ab", "redo", "ab", 2, 2},
     {"SeparateEndsATypingRun", "", "type:a sep type:b undo", "a", 1, 1},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Model, testing::ValuesIn(kModelCases),
                            return std::string(info.param.Name);
                          });
 
-TEST(FieldModel, ReplaceAllTakesTheBufferAndIsUndoneAsOneStep) {
+TEST(FieldModel, ReplaceAllTakesTheBufferAndIsUndoneAsOneEdit) {
   FieldModel field;
   field.Type("old");
   std::string bytes(100000, 'F');
@@ -148,7 +148,7 @@ TEST(FieldModel, APasteThatDoesNotFitChangesNothing) {
   EXPECT_EQ(field.Cursor(), 3u);
   EXPECT_EQ(field.Anchor(), 1u);
   field.Undo();
-  EXPECT_EQ(field.Size(), 0u) << "the typing before is still the step undone";
+  EXPECT_EQ(field.Size(), 0u) << "the typing before is still the edit undone";
 }
 #endif
 

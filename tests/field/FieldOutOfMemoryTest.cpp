@@ -58,7 +58,7 @@ void FullText(FieldModel& field) {
 // The dragon rewritten 6 times: 382 bytes, shown without being built.
 const LSystemExpansion kDragon6{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 6};
 
-// Everything replaced by a paste: one step of two records, the whole text
+// Everything replaced by a paste: one edit of two records, the whole text
 // removed and new text inserted.
 void PastedOverEverything(FieldModel& field) {
   FullText(field);
@@ -74,7 +74,7 @@ void PastedOverPart(FieldModel& field) {
   field.Paste(std::string(2000, 'X'));
 }
 
-// A run of Backspaces and one of Deletes, each undone as one step.
+// A run of Backspaces and one of Deletes, each undone as one edit.
 void Backspacing(FieldModel& field) {
   field.ReplaceAll(std::string(600, 'F') + "ж😀");
   for (int i = 0; i < 20; ++i) field.Backspace();

@@ -1,5 +1,5 @@
 // A field showing an L-system's expansion: read, walked and selected as the
-// same text typed would be, undone as one step, turned into text by an edit,
+// same text typed would be, undone as one edit, turned into text by an edit,
 // and refused where the expansion is too long to become text or be copied.
 #include <cstdint>
 #include <random>
@@ -78,7 +78,7 @@ TEST(FieldSystem, WalksSelectsAndEditsAsTheBuiltText) {
       const Selecting selecting = random() % 2 == 0 ? Selecting::No : Selecting::Yes;
       // A mouse position lands on a character's start, wherever it points.
       const size_t at = anywhere(random);
-      // Turning the system into text is an undo step that the built text
+      // Turning the system into text is an edit that the built text
       // has not: the undo that shows the system again, and the redo that
       // makes it text again, change no byte and have no match there.
       const bool showedSystem = shown.System() != nullptr;
@@ -144,14 +144,14 @@ TEST_P(SystemSteps, ScriptEndsShowingWhatItShould) {
 
 // kSmallSystem shows "F+F+F+F", kDragon2 "FX+YF++-FX-YF+".
 const SystemCase kSystemCases[] = {
-    // Showing a system is one step, the cursor at its end as after a paste.
+    // Showing a system is one edit, the cursor at its end as after a paste.
     {"ShowsTheSystemWithTheCursorAtItsEnd", "ab", "to:1 system", true, "F+F+F+F", 7, 7},
     {"UndoGivesBackTheTextCursorAndSelection", "abc", "to:1 sel:3 system undo", false, "abc", 3,
      1},
     {"RedoShowsTheSystemAgain", "ab", "to:1 system undo redo", true, "F+F+F+F", 7, 7},
     {"ASystemOverASystemIsUndoneToTheFirst", "", "system to:2 dragon undo", true, "F+F+F+F", 2, 2},
     {"UndoAfterAnEmptyTextShowsItEmpty", "", "system undo", false, "", 0, 0},
-    // An edit turns the system into text first, a step of its own.
+    // Editing turns the system into text first, an edit of its own.
     {"TypingEditsTheExpansion", "", "system to:1 type:X type:Y", false, "FXY+F+F+F", 3, 3},
     {"FirstUndoTakesBackTheEdit", "", "system to:1 type:X type:Y undo", false, "F+F+F+F", 1, 1},
     {"SecondUndoShowsTheSystem", "", "system to:1 sel:3 type:X undo undo", true, "F+F+F+F", 3, 1},
@@ -168,7 +168,7 @@ const SystemCase kSystemCases[] = {
     {"DoubleClickSelectsAWordOfTheExpansion", "", "dragon word@:9", true, "FX+YF++-FX-YF+", 10,
      8},
     // Replacing the whole text (a file opened) puts the system away in one
-    // step, without building it.
+    // edit, without building it.
     {"ReplacingTheWholeText", "", "system text:xyz", false, "xyz", 3, 3},
     {"ReplacingTheWholeTextIsUndoneToTheSystem", "", "system to:2 text:xyz undo", true, "F+F+F+F",
      2, 2},
@@ -407,7 +407,7 @@ TEST(FieldSystem, WordMovesCutShortStopOnABoundary) {
   const size_t walk = FieldModel::kMaxWordWalk;
   int cutInside = 0;
   for (const LSystemExpansion& system : rows) {
-    const std::string built = Expand(system.System, system.Iterations);
+    const std::string built = Expand(system.System, system.Rounds);
     SCOPED_TRACE(system.System.Rules[0].Replacement + ", " + std::to_string(built.size()) +
                  " bytes");
     ASSERT_GT(built.size(), 2 * walk);

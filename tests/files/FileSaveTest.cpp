@@ -128,7 +128,7 @@ TEST(FileSave, HeldTextAndExpansionsSaveTheirBytes) {
   // by rewriting in full.
   const LSystemExpansion dragon{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 16};
   std::string built = dragon.System.Axiom;
-  for (uint32_t round = 0; round < dragon.Iterations; ++round) {
+  for (uint32_t round = 0; round < dragon.Rounds; ++round) {
     std::string next;
     for (const char c : built) next += c == 'X' ? "X+YF+" : c == 'Y' ? "-FX-Y" : std::string(1, c);
     built = std::move(next);

@@ -60,7 +60,7 @@ std::unique_ptr<Turtle> TurtleAt(double x, double heading) {
 struct SmallCase {
   const char* Exercises;
   LSystem System;
-  uint32_t Iterations;
+  uint32_t Rounds;
   double Angle;
 };
 
@@ -82,8 +82,8 @@ TEST(StepFitTest, SmallSystemsMatchABruteForceSearch) {
       SCOPED_TRACE(std::string(row.Exercises) + " from x " + std::to_string(x) + ", heading " +
                    std::to_string(heading));
       const std::unique_ptr<Turtle> turtle = TurtleAt(x, heading);
-      const std::string text = Expand(row.System, row.Iterations);
-      const LSystemExpansion expansion{row.System, row.Iterations};
+      const std::string text = Expand(row.System, row.Rounds);
+      const LSystemExpansion expansion{row.System, row.Rounds};
 
       const StepFit fit = FitStep(turtle->State(), row.Angle, expansion);
       ASSERT_EQ(fit.Outcome, StepFitOutcome::Found);
@@ -121,8 +121,8 @@ TEST(StepFitTest, StepFitsAgreesWithTheTurtle) {
         TurtleAt(std::uniform_real_distribution<double>(-190, 190)(random),
                  std::uniform_real_distribution<double>(-360, 360)(random));
     const double step = std::exp(std::uniform_real_distribution<double>(-3, 5)(random));
-    const std::string text = Expand(row.System, row.Iterations);
-    EXPECT_EQ(StepFits(turtle->State(), row.Angle, step, {row.System, row.Iterations}),
+    const std::string text = Expand(row.System, row.Rounds);
+    EXPECT_EQ(StepFits(turtle->State(), row.Angle, step, {row.System, row.Rounds}),
               FitsOnTurtle(*turtle, row.Angle, step, text))
         << row.Exercises << ", step " << step;
   }
@@ -192,7 +192,7 @@ class CancelAfter final : public RunControl {
 
 TEST(StepFitTest, ProgressCountsEveryPassAndACancelStops) {
   const LSystemExpansion dragon{kDragon, 14};
-  const uint64_t length = ExpansionLength(dragon.System, dragon.Iterations);
+  const uint64_t length = ExpansionLength(dragon.System, dragon.Rounds);
   CancelAfter never(UINT64_MAX);
   const StepFit fit = FitStep({}, 90, dragon, &never);
   ASSERT_EQ(fit.Outcome, StepFitOutcome::Found);

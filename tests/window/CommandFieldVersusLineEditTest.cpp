@@ -3,11 +3,11 @@
 // cursor and selection. The line edit counts positions in UTF-16 units and
 // the field in UTF-8 bytes; the field's are converted before comparing.
 //
-// Undo is left out on purpose. The line edit groups its undo steps by the
+// Undo is left out on purpose. The line edit groups what it undoes by the
 // kind of its last internal command, which a person cannot see or predict;
 // the field undoes what a person did: a run of typing, a run of Backspaces
 // or of Deletes, each paste, cut or removal, restoring the cursor and the
-// selection from before it. FieldModelTest pins those steps.
+// selection from before it. FieldModelTest pins those edits.
 #include <functional>
 #include <random>
 #include <utility>

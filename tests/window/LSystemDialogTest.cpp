@@ -407,7 +407,7 @@ TEST_F(DialogTest, FitHandsItsStepBackWithOk) {
       Start(fit), [](LSystemDialog& d) -> QWidget* { return d.Axiom; }, pressFit, Qt::Key_Return,
       Qt::ControlModifier);
   LSystemExpansion twelve = kDragon;
-  twelve.Iterations = 12;
+  twelve.Rounds = 12;
   EXPECT_EQ(asked.Choice, (LSystemChoice{twelve, "0.0123", "45"}));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], std::make_pair(twelve, std::string("45")));

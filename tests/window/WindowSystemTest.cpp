@@ -166,7 +166,7 @@ std::vector<std::string> RendererArguments(const RunCase& c, int runs) {
     args.push_back(std::string(1, rule.Symbol) + "=" + rule.Replacement);
   }
   args.push_back("--iterations");
-  args.push_back(std::to_string(c.Expansion.Iterations));
+  args.push_back(std::to_string(c.Expansion.Rounds));
   for (int i = 0; i < runs; ++i) args.push_back("run");
   return args;
 }
@@ -207,7 +207,7 @@ std::vector<RunCase> RandomCases() {
     for (const char symbol : std::string("FXY")) {
       if (random() % 3 != 0) e.System.Rules.push_back({symbol, text(7)});
     }
-    e.Iterations = static_cast<uint32_t>(random() % 9);
+    e.Rounds = static_cast<uint32_t>(random() % 9);
     cases.push_back({"random", (random() % 2) != 0 ? "7" : "-3.5",
                      (random() % 2) != 0 ? "90" : "25", std::move(e)});
   }
@@ -230,7 +230,7 @@ TEST_F(WindowSystem, RunIsTheRenderersStreamedRun) {
 
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + ": " + c.Expansion.System.Axiom + ", " +
-                 std::to_string(c.Expansion.Iterations) + " rounds");
+                 std::to_string(c.Expansion.Rounds) + " rounds");
     // Twice, so that the second run starts where the first left the turtle.
     const RendererRun rendered = RunRenderer(RendererArguments(c, 2));
 
@@ -326,7 +326,7 @@ TEST_F(WindowSystem, CtrlLOpensTheDialogOnTheFieldsSystemAndOkPutsItsChoiceBack)
                            dialog.Rounds->setFocus();
                            QTest::keyClick(dialog.Rounds, Qt::Key_Escape);
                          }));
-  EXPECT_EQ(Form1.Algo->System()->Iterations, 4u);
+  EXPECT_EQ(Form1.Algo->System()->Rounds, 4u);
 }
 
 TEST_F(WindowSystem, StepAndAngleFromAFileOpenedInTheDialogAreTyped) {
@@ -578,7 +578,7 @@ TEST_F(WindowSystem, SavedCommandsAreTheExpansionByteForByte) {
   PressKeys(Form1.Algo, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_TRUE(Asked[0].Filters.contains(QStringLiteral("Системы (*.lsys)")));
-  EXPECT_TRUE(FileContent(Dir.File("команды.txt")) == Expand(plant.System, plant.Iterations));
+  EXPECT_TRUE(FileContent(Dir.File("команды.txt")) == Expand(plant.System, plant.Rounds));
   EXPECT_EQ(FolderNames(Dir.Path()), std::vector<std::string>{"команды.txt"});
 }
 

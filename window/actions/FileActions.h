@@ -86,9 +86,9 @@ class FileActions : public QObject {
   bool SaveCommandsTo(const QString& path);
   void CopyPicture();
 
-  // Puts an L-system into the command field (one undoable step) and types
-  // the step and angle texts it carries into their fields, each only when
-  // it differs from the field's text.
+  // Puts an L-system into the command field (one edit of the undo history)
+  // and types the step and angle texts it carries into their fields, each
+  // only when it differs from the field's text.
   void PutSystem(const SystemFile& file);
 
   // Opens `path` into the command field once the window's event loop runs, so

@@ -65,7 +65,7 @@ class CommandField : public QWidget {
   // while it holds a text.
   const LSystemExpansion* System() const { return Model_.System(); }
   // Shows `system`'s expansion, the cursor at its end as after a paste, as
-  // one step that undo takes back (giving back the text that was there).
+  // one edit that undo takes back (giving back the text that was there).
   // Running out of memory changes nothing and is reported (OutOfMemory).
   void SetSystem(LSystemExpansion system);
   // Clears the text; undoable.

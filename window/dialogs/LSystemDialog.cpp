@@ -97,7 +97,7 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   // Return in the rules starts a new line; Tab goes on to "Шагов".
   Rules->setTabChangesFocus(true);
   Rules->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Rounds->setRange(0, static_cast<int>(kMaxIterations));
+  Rounds->setRange(0, static_cast<int>(kMaxRounds));
   Count->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Mistake->setWordWrap(true);
   // The row keeps its line while there is no mistake, so the dialog does
@@ -240,7 +240,7 @@ bool LSystemDialog::SaveTo(const QString& path) {
 void LSystemDialog::ShowSystem(const LSystemExpansion& expansion) {
   Axiom->setText(Text(expansion.System.Axiom));
   Rules->setPlainText(RulesText(expansion.System));
-  Rounds->setValue(static_cast<int>(expansion.Iterations));
+  Rounds->setValue(static_cast<int>(expansion.Rounds));
   Reread();
 }
 

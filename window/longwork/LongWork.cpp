@@ -102,8 +102,8 @@ void LongWork::ShowProgress() {
   }
   const uint64_t total = control.Total();
   const uint64_t done = control.Done();
-  // In long double, as done times the steps may pass 2^64 on a fitted step's
-  // several passes over billions of commands.
+  // In long double, as done times kProgressSteps may pass 2^64 on a fitted
+  // step's several passes over billions of commands.
   ShowProgressValue(*Progress_,
                     total == 0 ? 0
                                : static_cast<int>(static_cast<long double>(done) * kProgressSteps /
