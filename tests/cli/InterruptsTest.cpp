@@ -19,14 +19,6 @@
 namespace cherepakha {
 namespace {
 
-std::set<std::string> Names(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(Interrupts, SignalRemovesTheNamedTemporariesOfFilesBeingWritten) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
     SCOPED_TRACE(strsignal(signal));

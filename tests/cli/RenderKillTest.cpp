@@ -21,14 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::set<std::string> Names(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // The dragon curve after `rounds` rounds: about 3 * 2^rounds commands,
 // walked as they run or are written.
 std::vector<std::string> Dragon(const char* rounds) {

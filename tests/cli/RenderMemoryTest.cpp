@@ -23,15 +23,6 @@ const std::string kLimited = "ulimit -v 262144; exec \"$0\" \"$@\"";
 const std::string kLimitedFromAGigabytePipe =
     "ulimit -v 262144; head -c 1073741824 /dev/zero | \"$0\" \"$@\"";
 
-// The names in `folder`, to see that nothing was added or left behind.
-std::set<std::string> Names(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(RenderMemory, ACommandFileTooLargeForMemoryIsReportedAndChangesNoFile) {
 #ifdef CHEREPAKHA_SANITIZED
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and cannot start under "

@@ -31,11 +31,6 @@ void Drain(int master, std::string& text) {
 
 }  // namespace
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 RunResult RunRender(const TempDir& dir, const std::vector<std::string>& args,
                     const RunOptions& options) {
   const std::string inPath = dir.Write("stdin", options.Input);

@@ -62,9 +62,6 @@ struct RunOptions {
   }
 };
 
-// Reads a whole file; "" when it cannot be read.
-std::string ReadAll(const std::string& path);
-
 // Runs the renderer with `args`, its output captured in files of `dir`, so
 // neither side can block the other.
 RunResult RunRender(const TempDir& dir, const std::vector<std::string>& args,

@@ -17,25 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
 
 namespace cherepakha {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The names in a folder, so that a temporary left behind shows.
-std::set<std::string> Names(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 // Both ways of making the temporary, for the tests that must hold for each:
 // Named is the one a file system without O_TMPFILE falls back to.
@@ -95,29 +82,6 @@ TEST(AtomicFile, ReplacesTheFileOnlyWhenComplete) {
     }
   }
 }
-
-// While alive, files may grow to `bytes` at most: a write beyond that fails
-// with EFBIG as on a full disk, whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Old_);
-    // The signal would end the process before the write could fail.
-    OldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, Old_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Old_);
-    signal(SIGXFSZ, OldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit Old_{};
-  sighandler_t OldHandler_;
-};
 
 TEST(AtomicFile, AWriteThatFailsLeavesTheFileAndNoTemporary) {
   // Larger than stdio's buffer, so that some writes fail in Write and the

@@ -19,19 +19,6 @@
 namespace cherepakha {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::set<std::string> Names(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // A text of `size` bytes, 'a' to 'z' over and over, that is not held and
 // fails after `failAt` bytes when asked to.
 class CountingSource final : public CommandSource {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "TextSource.h"
+#include "SourceText.h"
 
 namespace cherepakha {
 namespace {
@@ -226,27 +226,6 @@ TEST_F(FormTest, CancelledLoopKeepsTheRepetitionsDoneAndReportsNothing) {
   EXPECT_EQ(form.Engine().State().D, cut.Engine().State().D);
   EXPECT_EQ(form.Canvas().CurrentPoint(), cut.Canvas().CurrentPoint());
 }
-
-// Reads a source through from its start, a few bytes at a time.
-std::string ReadThrough(CommandSource& source) {
-  source.Restart();
-  std::string text;
-  char piece[3];
-  while (const std::size_t got = source.Next(piece)) text.append(piece, got);
-  return text;
-}
-
-// A command file's source, made from a text.
-class FileLikeSource final : public CommandSource {
- public:
-  explicit FileLikeSource(std::string text) : Text_(std::move(text)) {}
-  uint64_t Restart() override { return Inner_.Restart(); }
-  std::size_t Next(std::span<char> buffer) override { return Inner_.Next(buffer); }
-
- private:
-  std::string Text_;
-  TextSource Inner_{Text_};
-};
 
 TEST(AlgoCommandsTest, GivesWhatTheCommandFieldHoldsAndOnlyATextInPlace) {
   const LSystemExpansion dragon{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 2};

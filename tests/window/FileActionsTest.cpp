@@ -36,6 +36,7 @@
 
 #include "ClickAndWait.h"
 #include "CommandField.h"
+#include "FileSizeLimit.h"
 #include "ModalDialog.h"
 #include "OffscreenApplication.h"
 #include "RenderMain.h"
@@ -478,29 +479,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, FileFailure, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) {
                            return std::string(info.param.Name);
                          });
-
-// While alive, files may grow to `bytes` at most: a write beyond that fails
-// with EFBIG as on a full disk, whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Old_);
-    // The signal would end the process before the write could fail.
-    OldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, Old_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Old_);
-    signal(SIGXFSZ, OldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit Old_{};
-  sighandler_t OldHandler_;
-};
 
 TEST_F(Files, FileBeingReplacedSurvivesASaveThatFails) {
   DrawSession();
