@@ -15,4 +15,8 @@ std::optional<std::string> OutputFile::Text(const std::optional<FileFailure>& fa
                          Language::English);
 }
 
+std::string OutputFile::TaskText() const {
+  return FileTaskText(Task_, QuotedName(File_.Path(), Language::English), Language::English);
+}
+
 }  // namespace cherepakha

@@ -34,6 +34,9 @@ class OutputFile {
 
   // The renderer's message for a failure of this file.
   std::optional<std::string> Text(const std::optional<FileFailure>& failure) const;
+  // What the renderer says it could not do with this file, without why:
+  // "cannot write 'x.png'".
+  std::string TaskText() const;
 
  private:
   AtomicFile File_;

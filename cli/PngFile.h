@@ -34,6 +34,9 @@ class PngFile {
   std::optional<std::string> Finish(const Surface& surface);
   std::optional<std::string> Place() { return File_.Place(); }
 
+  // "cannot write 'x.png'", to name the file in a message of its own.
+  std::string TaskText() const { return File_.TaskText(); }
+
  private:
   OutputFile File_;
 };

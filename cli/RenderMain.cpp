@@ -13,7 +13,6 @@
 
 #include "CommandContent.h"
 #include "CommandFile.h"
-#include "FileMessages.h"
 #include "Form.h"
 #include "OutOfMemory.h"
 #include "OutputFile.h"
@@ -31,12 +30,6 @@ constexpr int kExitUsage = 2;
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "cherepakha-render: %s\n", message.c_str());
   return kExitUsage;
-}
-
-// What the renderer says it could not do with the file at `path`, without
-// why: "cannot write 'x.png'".
-std::string Writing(FileTask task, const std::string& path) {
-  return FileTaskText(task, QuotedName(path, Language::English), Language::English);
 }
 
 void PrintLine(std::FILE* stream, const std::string& text) {
@@ -88,13 +81,13 @@ int Render(RenderRequest& request) {
   // path, so a failure replaces nothing.
   if (image) {
     const std::optional<std::string> error =
-        NamingOutOfMemory(Writing(FileTask::SavePicture, *request.OutputPath),
+        NamingOutOfMemory(image->TaskText(),
                           [&] { return image->Finish(form->Canvas()); });
     if (error) return UsageError(*error);
   }
   if (savedAlgo) {
     const std::optional<std::string> error =
-        NamingOutOfMemory(Writing(FileTask::SaveCommands, *request.SaveAlgoPath),
+        NamingOutOfMemory(savedAlgo->TaskText(),
                           [&] { return SaveCommandField(*form, *savedAlgo); });
     if (error) return UsageError(*error);
   }
