@@ -33,7 +33,7 @@ LSystemInputRead ReadLSystemInput(std::string_view axiom, std::string_view rules
   }
   const std::optional<uint32_t> parsed = ParseRounds(rounds);
   if (!parsed) {
-    return mistake(LSystemInputField::Rounds, 0, std::string("Шагов: ") + kRoundsWanted);
+    return mistake(LSystemInputField::Rounds, 0, "Шагов: " + RoundsMistake(rounds));
   }
   read.Expansion.Rounds = *parsed;
   return read;

@@ -110,6 +110,8 @@ TForm1::TForm1(QWidget* parent)
   connect(Button3, &QPushButton::clicked, this, [this] { Press(Button::Loop); });
   connect(Button4, &QPushButton::clicked, this, [this] { Press(Button::Clear); });
   connect(Button5, &QPushButton::clicked, this, [this] { Press(Button::Run); });
+  // Return in the command field runs it, as the button beside it does.
+  connect(Algo, &CommandField::ReturnPressed, Button5, &QPushButton::click);
 
   // Any long work makes the window read-only, as a click does.
   connect(&Work_, &LongWork::BusyChanged, this, [this](bool busy) {

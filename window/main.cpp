@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QStringList>
 #include <QTranslator>
 
 #include "CommandLine.h"
 #include "Display.h"
 #include "FileActions.h"
+#include "MainWindow.h"
+#include "ProgramIcon.h"
 #include "Unit1.h"
 
 namespace {
@@ -69,7 +72,11 @@ int main(int argc, char* argv[]) {
   if (const std::optional<int> status = cherepakha::AnswerWithoutWindow(request)) return *status;
 
   QApplication::setApplicationName(QStringLiteral("cherepakha"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("cherepakha"));
+  QApplication::setOrganizationName(QStringLiteral("cherepakha"));
+  // The installed entry, share/applications/org.cherepakha.cherepakha.desktop:
+  // the desktop finds the window's name and icon by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.cherepakha.cherepakha"));
+  QApplication::setWindowIcon(cherepakha::ProgramIcon());
   // The window speaks Russian, and so do Qt's dialogs and their buttons.
   QTranslator qtTexts;
   if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -77,8 +84,18 @@ int main(int argc, char* argv[]) {
     QApplication::installTranslator(&qtTexts);
   }
 
-  cherepakha::TForm1 form1;
-  form1.show();
-  if (request.File) form1.Files()->OpenAfterStart(QFile::decodeName(request.File->c_str()));
-  return QApplication::exec();
+  // The files opened last are kept between sessions (in
+  // ~/.config/cherepakha/cherepakha.conf); the tests make windows of their
+  // own and keep none.
+  QSettings settings;
+  const QString recentKey = QStringLiteral("recent-files");
+  cherepakha::MainWindow window;
+  window.SetRecentFiles(settings.value(recentKey).toStringList());
+  window.show();
+  if (request.File) {
+    window.Form1->Files()->OpenAfterStart(QFile::decodeName(request.File->c_str()));
+  }
+  const int status = QApplication::exec();
+  settings.setValue(recentKey, window.RecentFiles());
+  return status;
 }

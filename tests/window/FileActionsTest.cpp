@@ -152,12 +152,13 @@ std::optional<TestImage> RendererImage(std::vector<std::string_view> args,
 
 TEST_F(Files, SavedPictureIsTheRenderersImageOfTheSameSession) {
   DrawSession();
+  const QString firstFolder = Form1.Files()->LastFolder();
   Answer = Q(Dir.File("рисунок.png"));
   PressKeys(Qt::Key_S, Qt::ControlModifier);
 
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Task, FileTask::SavePicture);
-  EXPECT_EQ(Asked[0].Proposed, QDir::current().filePath(QStringLiteral("рисунок.png")));
+  EXPECT_EQ(Asked[0].Proposed, QDir(firstFolder).filePath(QStringLiteral("рисунок.png")));
   EXPECT_TRUE(Asked[0].Filters.value(0).endsWith(QStringLiteral("(*.png)")));
   EXPECT_TRUE(Asked[0].Filters.value(1).endsWith(QStringLiteral("(*.bmp)")));
 
@@ -202,11 +203,15 @@ TEST_F(Files, OpenedFileIsTheCommandFieldsTextByteForByte) {
   Answer = Q(Dir.Write("команды.txt", commands));
   Type(Form1.Algo, "FFFF");
   Form1.Algo->setFocus();
+  const QString firstFolder = Form1.Files()->LastFolder();
   PressKeys(Qt::Key_O, Qt::ControlModifier);
 
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Task, FileTask::OpenCommands);
-  EXPECT_EQ(Asked[0].Proposed, QDir::currentPath());
+  EXPECT_EQ(Asked[0].Proposed, firstFolder);
+  // Command files and system files show together at first.
+  EXPECT_TRUE(Asked[0].Filters.value(0).endsWith(QStringLiteral("(*.txt *.lsys)")))
+      << Asked[0].Filters.value(0).toStdString();
   EXPECT_TRUE(Form1.AlgoText() == commands)
       << "the field holds " << Form1.AlgoText().size() << " bytes of " << commands.size();
 
@@ -215,6 +220,28 @@ TEST_F(Files, OpenedFileIsTheCommandFieldsTextByteForByte) {
   ASSERT_EQ(Asked.size(), 2u);
   EXPECT_EQ(Asked[1].Task, FileTask::SaveCommands);
   EXPECT_EQ(Asked[1].Proposed, Q(Dir.File("команды.txt")));
+}
+
+// Before a person has chosen a folder, the dialogs propose the Pictures
+// folder, or home when there is none; never the folder the program started
+// in, which for an installed program is nobody's.
+TEST(FirstFolder, IsPicturesElseHome) {
+  TempDir home;
+  const QByteArray savedHome = qgetenv("HOME");
+  const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.Path()));
+  qunsetenv("XDG_CONFIG_HOME");
+  {
+    TForm1 withoutPictures;
+    EXPECT_EQ(withoutPictures.Files()->LastFolder(), Q(home.Path()));
+  }
+  ASSERT_TRUE(QDir(Q(home.Path())).mkdir(QStringLiteral("Pictures")));
+  {
+    TForm1 withPictures;
+    EXPECT_EQ(withPictures.Files()->LastFolder(), Q(home.File("Pictures")));
+  }
+  qputenv("HOME", savedHome);
+  if (!savedConfig.isNull()) qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 // A line edit holds Unicode text, so bytes that are not UTF-8 come back as

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 
@@ -92,7 +91,7 @@ TEST_F(DialogTest, StartsWithTheSystemAndTheStepAndAngleGiven) {
   EXPECT_EQ(dialog.windowTitle().toStdString(), "L-система");
   EXPECT_EQ(dialog.Axiom->text().toStdString(), "FX");
   EXPECT_EQ(dialog.Rules->toPlainText().toStdString(), "X=X+YF+\nY=-FX-Y");
-  EXPECT_EQ(dialog.Rounds->value(), 10);
+  EXPECT_EQ(dialog.Rounds->text().toStdString(), "10");
   EXPECT_EQ(dialog.Count->text().toStdString(), "4 094");  // 2^12 - 2
   EXPECT_EQ(dialog.Step->text().toStdString(), "10");
   EXPECT_EQ(dialog.Angle->text().toStdString(), "45");
@@ -128,7 +127,7 @@ TEST_F(DialogTest, TypingShowsTheCountOrTheMistakeWhereItIs) {
   for (const TypedCase& row : cases) {
     SCOPED_TRACE(row.What);
     Type(dialog, row.Axiom, row.Rules, row.Rounds);
-    EXPECT_EQ(dialog.Rounds->value(), row.Rounds);
+    EXPECT_EQ(dialog.Rounds->text(), QString::number(row.Rounds));
     EXPECT_EQ(dialog.Count->text().toStdString(), row.Count);
     EXPECT_EQ(dialog.Mistake->text().toStdString(), row.Mistake);
     EXPECT_EQ(dialog.OkButton->isEnabled(), row.Mistake.empty());
@@ -140,6 +139,63 @@ TEST_F(DialogTest, TypingShowsTheCountOrTheMistakeWhereItIs) {
       EXPECT_EQ(marks[0].cursor.blockNumber() + 1, row.MarkedLine);
     }
   }
+}
+
+// "Шагов" keeps what was typed, even after the focus leaves it, and says
+// why it refuses.
+TEST_F(DialogTest, RoundsAreKeptAsTypedAndRefusedInWords) {
+  const struct {
+    const char* Typed;
+    const char* Mistake;
+  } rows[] = {
+      {"100001", "Шагов: 100001 — слишком много, нужно целое число от 0 до 100 000"},
+      {"-1", "Шагов: -1 — меньше нуля, нужно целое число от 0 до 100 000"},
+      {"abc", "Шагов: «abc» — не число, нужно целое число от 0 до 100 000"},
+      {"1e3", "Шагов: «1e3» — не число, нужно целое число от 0 до 100 000"},
+      {"", "Шагов: пусто, нужно целое число от 0 до 100 000"},
+      {"100000", ""},
+  };
+  LSystemDialog dialog(nullptr, Start());
+  Activate(dialog);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Typed);
+    dialog.Rounds->setFocus();
+    dialog.Rounds->selectAll();
+    QTest::keyClick(dialog.Rounds, Qt::Key_Delete);
+    QTest::keyClicks(dialog.Rounds, row.Typed);
+    QTest::keyClick(dialog.Rounds, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), dialog.Rounds);
+    EXPECT_EQ(dialog.Rounds->text().toStdString(), row.Typed) << "what was typed changed";
+    EXPECT_EQ(dialog.Mistake->text().toStdString(), row.Mistake);
+    const bool refused = row.Mistake[0] != 0;
+    EXPECT_EQ(dialog.OkButton->isEnabled(), !refused);
+    EXPECT_EQ(dialog.Choice().has_value(), !refused);
+  }
+}
+
+// The step and the angle are edited in the dialog; OK hands back what was
+// typed, and the fit reads the angle typed and writes its step there.
+TEST_F(DialogTest, StepAndAngleTypedInTheDialogComeBackWithOk) {
+  std::vector<std::string> anglesAsked;
+  LSystemDialog dialog(nullptr, Start([&](const LSystemExpansion&, const QString& right) {
+                         anglesAsked.push_back(right.toStdString());
+                         return std::optional<QString>(QStringLiteral("0.25"));
+                       }));
+  Activate(dialog);
+  EXPECT_EQ(dialog.Step->accessibleName().toStdString(), "Вперед");
+  EXPECT_EQ(dialog.Angle->accessibleName().toStdString(), "Вправо");
+  dialog.Step->setFocus();
+  dialog.Step->selectAll();
+  QTest::keyClicks(dialog.Step, "0.5");
+  dialog.Angle->setFocus();
+  dialog.Angle->selectAll();
+  QTest::keyClicks(dialog.Angle, "60");
+  EXPECT_EQ(dialog.Choice(), (LSystemChoice{kDragon, "0.5", "60"}));
+
+  dialog.FitButton->click();
+  EXPECT_EQ(anglesAsked, std::vector<std::string>{"60"});
+  EXPECT_EQ(dialog.Step->text().toStdString(), "0.25");
+  EXPECT_EQ(dialog.Choice(), (LSystemChoice{kDragon, "0.25", "60"}));
 }
 
 TEST_F(DialogTest, MendingTheMistakeMakesOkAvailableAgain) {
@@ -220,7 +276,7 @@ TEST_F(DialogTest, CtrlReturnAcceptsFromEachInputAndEscapeCancels) {
   const auto edit = [](LSystemDialog& dialog) {
     dialog.Axiom->setText("F");
     dialog.Rules->setPlainText("F=F+F");
-    dialog.Rounds->setValue(7);
+    dialog.Rounds->setText(QStringLiteral("7"));
   };
   const auto mistake = [](LSystemDialog& dialog) { dialog.Rules->setPlainText("F"); };
   for (const auto& [name, field] : fields) {
@@ -255,7 +311,7 @@ TEST_F(DialogTest, OpenedFileSavesBackByteForByteThroughTheFileDialogs) {
   ASSERT_TRUE(AnswerFileDialog([&] { dialog.OpenButton->click(); }, Q(opened)));
   EXPECT_EQ(dialog.Axiom->text().toStdString(), "FX");
   EXPECT_EQ(dialog.Rules->toPlainText().toStdString(), "X=X+YF+\nY=-FX-Y");
-  EXPECT_EQ(dialog.Rounds->value(), 30);
+  EXPECT_EQ(dialog.Rounds->text().toStdString(), "30");
   EXPECT_EQ(dialog.Step->text().toStdString(), "0.01");
   EXPECT_EQ(dialog.Angle->text().toStdString(), "90");
 
@@ -340,13 +396,15 @@ TEST_F(DialogTest, AStepThatCannotStandOnALineIsRefusedOnSaving) {
 }
 
 TEST_F(DialogTest, ExamplesAreListedByNameAndChoosingOneFillsTheInputs) {
-  Examples.Write("dragon.lsys", "# Кривая дракона\n" + kDragonFile);
+  Examples.Write("dragon.lsys", "# Кривая дракона (Heighway's dragon)\n" + kDragonFile);
   Examples.Write("levy.lsys", "axiom F\nrule F=+F--F+\niterations 12\nright 45\n");
   Examples.Write("notes.txt", "axiom F\n");
   LSystemDialog dialog(nullptr, Start());
   ASSERT_EQ(dialog.Examples->count(), 2);
   EXPECT_EQ(dialog.Examples->itemText(0).toStdString(), "Кривая дракона");
   EXPECT_EQ(dialog.Examples->itemText(1).toStdString(), "levy");
+  EXPECT_EQ(dialog.Examples->itemData(0, Qt::ToolTipRole).toString().toStdString(),
+            "Heighway's dragon");
   EXPECT_EQ(dialog.Examples->currentIndex(), -1);
 
   Activate(dialog);
@@ -377,16 +435,25 @@ TEST(SystemExamples, NameIsTheFirstCommentLineElseTheFileName) {
   const struct {
     const char* FirstLine;
     const char* Name;
+    const char* English;  // the list's tooltip
   } cases[] = {
-      {"# Кривая дракона", "Кривая дракона"},
-      {"#Снежинка Коха  ", "Снежинка Коха"},
-      {"#", "plant"},        // an empty comment names nothing
-      {"axiom F", "plant"},  // no comment
-      {"", "plant"},         // an empty file
+      {"# Кривая дракона", "Кривая дракона", ""},
+      {"#Снежинка Коха  ", "Снежинка Коха", ""},
+      {"#", "plant", ""},        // an empty comment names nothing
+      {"axiom F", "plant", ""},  // no comment
+      {"", "plant", ""},         // an empty file
+      // The English name in the last parentheses goes to the tooltip.
+      {"# Куст (A bush, turned upwards first)", "Куст", "A bush, turned upwards first"},
+      {"# Кривая Серпинского (наконечник стрелы) (Sierpinski's arrowhead curve)",
+       "Кривая Серпинского (наконечник стрелы)", "Sierpinski's arrowhead curve"},
+      {"# Кривая (без имени)", "Кривая (без имени)", ""},
+      {"# (Only English)", "(Only English)", ""},  // nothing would be left of the name
   };
   for (const auto& row : cases) {
     EXPECT_EQ(ExampleName(QByteArray(row.FirstLine), QStringLiteral("plant.lsys")).toStdString(),
               row.Name)
+        << row.FirstLine;
+    EXPECT_EQ(ExampleEnglishName(QByteArray(row.FirstLine)).toStdString(), row.English)
         << row.FirstLine;
   }
 }
@@ -399,7 +466,7 @@ TEST_F(DialogTest, FitHandsItsStepBackWithOk) {
     return answer;
   };
   const auto pressFit = [](LSystemDialog& dialog) {
-    dialog.Rounds->setValue(12);
+    dialog.Rounds->setText(QStringLiteral("12"));
     ASSERT_TRUE(dialog.FitButton->isEnabled());
     dialog.FitButton->click();
   };

@@ -307,7 +307,7 @@ TEST_F(WindowSystem, CtrlLOpensTheDialogOnTheFieldsSystemAndOkPutsItsChoiceBack)
                            QTest::keyClicks(dialog.Axiom, QStringLiteral("F++F++F"));
                            dialog.Rules->clear();
                            QTest::keyClicks(dialog.Rules, QStringLiteral("F=F-F++F-F"));
-                           dialog.Rounds->setValue(4);
+                           dialog.Rounds->setText(QStringLiteral("4"));
                            EXPECT_EQ(dialog.Mistake->text().toStdString(), "");
                            ASSERT_TRUE(Activate(dialog));
                            dialog.Rounds->setFocus();
@@ -321,7 +321,7 @@ TEST_F(WindowSystem, CtrlLOpensTheDialogOnTheFieldsSystemAndOkPutsItsChoiceBack)
   // Escape changes nothing.
   ASSERT_TRUE(WithDialog([&] { PressKeys(Form1.Ahead, Qt::Key_L, Qt::ControlModifier); },
                          [&](LSystemDialog& dialog) {
-                           dialog.Rounds->setValue(1);
+                           dialog.Rounds->setText(QStringLiteral("1"));
                            ASSERT_TRUE(Activate(dialog));
                            dialog.Rounds->setFocus();
                            QTest::keyClick(dialog.Rounds, Qt::Key_Escape);
@@ -465,10 +465,14 @@ TEST_F(WindowSystem, FitWithoutAnAngleOrWithNothingToFitSaysWhy) {
     const char* Right;
     LSystemExpansion Expansion;
     const char* Box;
+    QMessageBox::Icon Icon;
   };
   const Case cases[] = {
-      {"влево", kDragon10, "Чтобы подобрать шаг, в поле «Вправо» нужен угол."},
-      {"90", {{"+-X", {}}, 3}, "Рисунок помещается с любым шагом: черепаха не сдвигается."},
+      {"влево", kDragon10, "Чтобы подобрать шаг, в поле «Вправо» нужен угол.",
+       QMessageBox::Critical},
+      // News rather than a failure.
+      {"90", {{"+-X", {}}, 3}, "Рисунок помещается с любым шагом: черепаха не сдвигается.",
+       QMessageBox::Information},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Right);
@@ -481,6 +485,7 @@ TEST_F(WindowSystem, FitWithoutAnAngleOrWithNothingToFitSaysWhy) {
                              dialog.reject();
                            }));
     EXPECT_EQ(box.Text, c.Box);
+    EXPECT_EQ(box.Icon, c.Icon);
   }
 }
 

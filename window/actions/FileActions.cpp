@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,6 +28,7 @@
 #include "LongWork.h"
 #include "PictureFile.h"
 #include "SurfaceView.h"
+#include "SystemExamples.h"
 
 namespace cherepakha {
 namespace {
@@ -57,9 +59,20 @@ QString PicturePattern(PictureType type) {
 const QStringList kPictureFilters = {
     QStringLiteral("Рисунок PNG (%1)").arg(PicturePattern(PictureType::Png)),
     QStringLiteral("Рисунок BMP (%1)").arg(PicturePattern(PictureType::Bmp))};
-const QStringList kCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"),
-                                     QStringLiteral("Системы (%1)").arg(Text(SystemFilePattern())),
-                                     QStringLiteral("Все файлы (*)")};
+// Opening shows both kinds of file at first; a save proposes a text file.
+const QString kSystemsFilter = QStringLiteral("Системы (%1)").arg(Text(SystemFilePattern()));
+const QStringList kOpenCommandFilters = {
+    QStringLiteral("Команды и системы (*.txt %1)").arg(Text(SystemFilePattern())),
+    QStringLiteral("Текстовые файлы (*.txt)"), kSystemsFilter, QStringLiteral("Все файлы (*)")};
+const QStringList kSaveCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"), kSystemsFilter,
+                                         QStringLiteral("Все файлы (*)")};
+
+// The folder the file dialogs propose before the person has chosen one.
+QString FirstFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+  return QDir::homePath();
+}
 
 // The suffix that a filter such as "Рисунок PNG (*.png)" gives a name typed
 // without one; none for "(*)".
@@ -114,7 +127,7 @@ FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandFields fi
       Surface_(surface),
       Fields_(fields),
       Work_(work),
-      LastFolder_(QDir::currentPath()) {
+      LastFolder_(FirstFolder()) {
   // The pictures first, then the commands, as the menu shows them.
   auto* separator = new QAction(&window);
   separator->setSeparator(true);
@@ -130,12 +143,12 @@ FileActions::FileActions(QWidget& window, SurfaceView& surface, CommandFields fi
   connect(CopyPictureAction, &QAction::triggered, this, &FileActions::CopyPicture);
   connect(OpenCommandsAction, &QAction::triggered, this, [this] {
     const QString path =
-        Ask(FileTask::OpenCommands, QStringLiteral("Открыть команды"), {}, kCommandFilters);
+        Ask(FileTask::OpenCommands, QStringLiteral("Открыть команды"), {}, kOpenCommandFilters);
     if (!path.isEmpty()) OpenCommandsFrom(path);
   });
   connect(SaveCommandsAction, &QAction::triggered, this, [this] {
     const QString path = Ask(FileTask::SaveCommands, QStringLiteral("Сохранить команды"),
-                             QStringLiteral("команды.txt"), kCommandFilters);
+                             QStringLiteral("команды.txt"), kSaveCommandFilters);
     if (!path.isEmpty()) SaveCommandsTo(path);
   });
 
@@ -158,8 +171,12 @@ QString FileActions::Ask(FileTask task, const QString& caption, const QString& p
   const QString proposed =
       proposedName.isEmpty() ? LastFolder_ : QDir(LastFolder_).filePath(proposedName);
   const QString path = Choose(FileQuestion{task, caption, proposed, filters});
-  if (!path.isEmpty()) LastFolder_ = QFileInfo(path).absolutePath();
+  if (!path.isEmpty()) SetLastFolder(QFileInfo(path).absolutePath());
   return path;
+}
+
+void FileActions::SetLastFolder(const QString& folder) {
+  if (!IsExamplesFolder(folder)) LastFolder_ = folder;
 }
 
 bool FileActions::SavePictureTo(const QString& path) {
@@ -177,7 +194,15 @@ void FileActions::CopyPicture() {
 }
 
 bool FileActions::OpenCommandsFrom(const QString& path) {
-  LastFolder_ = QFileInfo(path).absolutePath();
+  SetLastFolder(QFileInfo(path).absolutePath());
+  return OpenInto(path);
+}
+
+bool FileActions::OpenExample(const QString& path) {
+  return OpenInto(path);
+}
+
+bool FileActions::OpenInto(const QString& path) {
   if (IsSystemFileName(path.toStdString())) return OpenSystemFrom(path);
   FileRead file = ReadFileBytes(path);
   if (!file.Failure) {
@@ -187,6 +212,7 @@ bool FileActions::OpenCommandsFrom(const QString& path) {
     try {
       FieldModel::MakeRoom(file.Bytes);
       Fields_.Commands.SetText(std::move(file.Bytes));
+      emit Opened(path);
       return true;
     } catch (const std::bad_alloc&) {
       file.Failure = FileFailure{FileReason::OutOfMemory, 0, {}};
@@ -203,6 +229,7 @@ bool FileActions::OpenSystemFrom(const QString& path) {
     return false;
   }
   PutSystem(*read.File);
+  emit Opened(path);
   return true;
 }
 

@@ -63,6 +63,8 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 // fields as they were. While a click works the actions are disabled and drops
 // are refused, as the buttons are; the window says when (SetEnabled).
 class FileActions : public QObject {
+  Q_OBJECT
+
  public:
   // Adds the actions to `window` and its `surface`, listens for drops on the
   // window, opens command files into `fields` and saves expansions as `work`.
@@ -83,6 +85,9 @@ class FileActions : public QObject {
   // box and returns whether it succeeded (a cancelled save did not).
   bool SavePictureTo(const QString& path);
   bool OpenCommandsFrom(const QString& path);
+  // Opens a shipped example as OpenCommandsFrom does, but keeps the folder
+  // the dialogs propose.
+  bool OpenExample(const QString& path);
   bool SaveCommandsTo(const QString& path);
   void CopyPicture();
 
@@ -99,10 +104,17 @@ class FileActions : public QObject {
   // be shown meanwhile. Ignored when the window is busy by then.
   void OpenDropped(const QString& path);
 
-  // The folder the dialogs open in: the last one used. The L-system dialog
-  // shares it.
+  // The folder the dialogs open in: the last one a person opened from or
+  // saved to, at first the Pictures folder, or home without one. The
+  // L-system dialog shares it. The shipped examples' folder is never kept:
+  // an installed program cannot write there.
   const QString& LastFolder() const { return LastFolder_; }
-  void SetLastFolder(const QString& folder) { LastFolder_ = folder; }
+  void SetLastFolder(const QString& folder);
+
+ signals:
+  // A command or system file has been opened into the command field, from a
+  // dialog, a drop or the command line.
+  void Opened(const QString& path);
 
  protected:
   // Hears the window's drag and drop events.
@@ -113,6 +125,8 @@ class FileActions : public QObject {
   QString Ask(FileTask task, const QString& caption, const QString& proposedName,
               const QStringList& filters);
   void ShowFailure(FileTask task, const QString& path, const FileFailure& failure);
+  // Opens `path` into the fields, emitting Opened; the folder is the caller's.
+  bool OpenInto(const QString& path);
   bool OpenSystemFrom(const QString& path);
   bool SaveSystemTo(const QString& path);
   bool SaveExpansionTo(const QString& path, const LSystemExpansion& expansion);

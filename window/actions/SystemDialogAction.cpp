@@ -31,6 +31,12 @@ void ShowFitFailure(QWidget& window, const std::string& message) {
   ShowErrorBox(over != nullptr ? over : &window, message);
 }
 
+// The same for news that is no failure, with the information icon.
+void ShowFitNews(QWidget& window, const std::string& message) {
+  QWidget* over = QApplication::activeModalWidget();
+  ShowInformationBox(over != nullptr ? over : &window, message);
+}
+
 }  // namespace
 
 SystemDialogAction::SystemDialogAction(QWidget& window, SurfaceView& surface, CommandFields fields,
@@ -113,7 +119,7 @@ std::optional<QString> SystemDialogAction::FitStepText(const LSystemExpansion& e
     case StepFitOutcome::Found: return Text(fit.StepText);
     case StepFitOutcome::Cancelled: return std::nullopt;
     case StepFitOutcome::AnyStepFits:
-      ShowFitFailure(Window_, "Рисунок помещается с любым шагом: черепаха не сдвигается");
+      ShowFitNews(Window_, "Рисунок помещается с любым шагом: черепаха не сдвигается");
       return std::nullopt;
     case StepFitOutcome::NothingFits: break;
   }

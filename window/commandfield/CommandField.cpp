@@ -567,6 +567,10 @@ void CommandField::keyPressEvent(QKeyEvent* event) {
     RunLongEdit([this, utf8] { Model_.Type(Bytes(utf8)); });
     event->accept();
   } else {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+      emit ReturnPressed();
+    }
     event->ignore();
   }
 }

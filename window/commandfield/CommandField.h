@@ -133,6 +133,9 @@ class CommandField : public QWidget {
   // "L-система…" was chosen on the field's context menu, which offers it
   // only when someone listens: the window opens its dialog.
   void SystemAsked();
+  // Return or Enter was pressed in the field; the key goes on to the window
+  // as a line edit's does.
+  void ReturnPressed();
 
  protected:
   bool event(QEvent* event) override;

@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -79,11 +78,11 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
       Examples(new QComboBox(this)),
       Axiom(new QLineEdit(this)),
       Rules(new QPlainTextEdit(this)),
-      Rounds(new QSpinBox(this)),
+      Rounds(new QLineEdit(this)),
       Count(new QLabel(this)),
       Mistake(new QLabel(this)),
-      Step(new QLabel(this)),
-      Angle(new QLabel(this)),
+      Step(new QLineEdit(this)),
+      Angle(new QLineEdit(this)),
       FitButton(new QPushButton(QStringLiteral("Подобрать шаг"), this)),
       OpenButton(new QPushButton(QStringLiteral("Открыть…"), this)),
       SaveButton(new QPushButton(QStringLiteral("Сохранить…"), this)),
@@ -91,13 +90,19 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
       Fit_(std::move(start.Fit)),
       Ahead_(std::move(start.Ahead)),
       Right_(std::move(start.Right)),
-      Folder_(start.Folder.isEmpty() ? QDir::currentPath() : std::move(start.Folder)) {
+      Folder_(start.Folder.isEmpty() ? QDir::currentPath() : std::move(start.Folder)),
+      ExamplesFolder_(start.ExamplesFolder.isEmpty() ? InstalledExamplesFolder()
+                                                     : std::move(start.ExamplesFolder)) {
   setWindowTitle(QStringLiteral("L-система"));
 
   // Return in the rules starts a new line; Tab goes on to "Шагов".
   Rules->setTabChangesFocus(true);
   Rules->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Rounds->setRange(0, static_cast<int>(kMaxRounds));
+  // Typed as it is and read as typed: a spin box would quietly turn
+  // "100001" into its maximum and drop letters.
+  Rounds->setAccessibleName(QStringLiteral("Шагов"));
+  Step->setAccessibleName(QStringLiteral("Вперед"));
+  Angle->setAccessibleName(QStringLiteral("Вправо"));
   Count->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Mistake->setWordWrap(true);
   // The row keeps its line while there is no mistake, so the dialog does
@@ -107,10 +112,11 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   FitButton->setEnabled(static_cast<bool>(Fit_));
   FitButton->setAutoDefault(false);
 
-  const QString examplesFolder =
-      start.ExamplesFolder.isEmpty() ? InstalledExamplesFolder() : start.ExamplesFolder;
-  for (const SystemExample& example : ListSystemExamples(examplesFolder)) {
+  for (const SystemExample& example : ListSystemExamples(ExamplesFolder_)) {
     Examples->addItem(example.Name, example.Path);
+    if (!example.EnglishName.isEmpty()) {
+      Examples->setItemData(Examples->count() - 1, example.EnglishName, Qt::ToolTipRole);
+    }
   }
   // Nothing chosen at first, so choosing the first example is a choice too.
   Examples->setPlaceholderText(Examples->count() == 0 ? QStringLiteral("нет образцов")
@@ -129,8 +135,8 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   form->addRow(QStringLiteral("Шагов:"), Rounds);
   form->addRow(QStringLiteral("Команд:"), Count);
   form->addRow(Mistake);
-  form->addRow(QStringLiteral("Шаг:"), stepRow);
-  form->addRow(QStringLiteral("Угол:"), Angle);
+  form->addRow(QStringLiteral("Вперед:"), stepRow);
+  form->addRow(QStringLiteral("Вправо:"), Angle);
 
   // The files on the left, apart from OK and Отмена, which the platform
   // orders as its dialogs do.
@@ -154,7 +160,9 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
 
   setTabOrder(Axiom, Rules);
   setTabOrder(Rules, Rounds);
-  setTabOrder(Rounds, FitButton);
+  setTabOrder(Rounds, Step);
+  setTabOrder(Step, FitButton);
+  setTabOrder(FitButton, Angle);
   Axiom->setFocus();
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -171,7 +179,9 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
 
   connect(Axiom, &QLineEdit::textChanged, this, &LSystemDialog::Reread);
   connect(Rules, &QPlainTextEdit::textChanged, this, &LSystemDialog::Reread);
-  connect(Rounds, &QSpinBox::valueChanged, this, &LSystemDialog::Reread);
+  connect(Rounds, &QLineEdit::textChanged, this, &LSystemDialog::Reread);
+  connect(Step, &QLineEdit::textEdited, this, [this](const QString& text) { Ahead_ = text; });
+  connect(Angle, &QLineEdit::textEdited, this, [this](const QString& text) { Right_ = text; });
   connect(Examples, &QComboBox::activated, this,
           [this](int index) { OpenFrom(Examples->itemData(index).toString()); });
   connect(OpenButton, &QPushButton::clicked, this, [this] {
@@ -205,13 +215,17 @@ std::optional<LSystemChoice> LSystemDialog::Ask(QWidget* parent, LSystemDialogSt
 std::optional<LSystemChoice> LSystemDialog::Choice() const {
   LSystemInputRead read =
       ReadLSystemInput(Axiom->text().toStdString(), Rules->toPlainText().toStdString(),
-                       std::to_string(Rounds->value()));
+                       Rounds->text().toStdString());
   if (read.Error) return std::nullopt;
   return LSystemChoice{std::move(read.Expansion), Ahead_, Right_};
 }
 
 bool LSystemDialog::OpenFrom(const QString& path) {
-  Folder_ = QFileInfo(path).absolutePath();
+  // An example is opened from a folder the person cannot write to.
+  const QString folder = QFileInfo(path).absolutePath();
+  if (QFileInfo(folder).canonicalFilePath() != QFileInfo(ExamplesFolder_).canonicalFilePath()) {
+    Folder_ = folder;
+  }
   const SystemFileOpened read = ReadSystemFileAt(path);
   if (!read.File) {
     ShowFailure(FileTask::OpenSystem, path, *read.Failure);
@@ -240,14 +254,14 @@ bool LSystemDialog::SaveTo(const QString& path) {
 void LSystemDialog::ShowSystem(const LSystemExpansion& expansion) {
   Axiom->setText(Text(expansion.System.Axiom));
   Rules->setPlainText(RulesText(expansion.System));
-  Rounds->setValue(static_cast<int>(expansion.Rounds));
+  Rounds->setText(QString::number(expansion.Rounds));
   Reread();
 }
 
 void LSystemDialog::Reread() {
   const LSystemInputRead read =
       ReadLSystemInput(Axiom->text().toStdString(), Rules->toPlainText().toStdString(),
-                       std::to_string(Rounds->value()));
+                       Rounds->text().toStdString());
   // The rule line in the mistake is marked where it stands.
   QList<QTextEdit::ExtraSelection> marks;
   if (read.Error && read.Error->Field == LSystemInputField::Rules && read.Error->Line > 0) {

@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace cherepakha {
 
@@ -40,8 +39,8 @@ struct LSystemDialogStart {
 };
 
 // What the person chose with OK: the system, and the step and angle texts,
-// which are the ones given unless a system file or "Подобрать шаг" changed
-// them.
+// which are the ones given unless the person typed others, or a system file
+// or "Подобрать шаг" changed them.
 struct LSystemChoice {
   LSystemExpansion Expansion;
   QString Ahead;
@@ -52,7 +51,10 @@ struct LSystemChoice {
 // The dialog. The inputs are read as the person types (ReadLSystemInput):
 // the count of commands beside them, or the first mistake in words with the
 // rule line marked, and OK and "Сохранить…" unavailable while a mistake
-// stands. The focus starts in "Аксиома"; Tab goes Аксиома, Правила, Шагов;
+// stands; "Шагов" is read as typed, so a count out of range or not a number
+// is named there, never changed. The step and the angle ("Вперед",
+// "Вправо") are edited here too and typed into the window's fields on OK.
+// The focus starts in "Аксиома"; Tab goes Аксиома, Правила, Шагов;
 // Ctrl+Return accepts from anywhere in the dialog, Escape cancels. A file
 // that cannot be read or written, or holds a mistake, is named in the error
 // box with the reason, and the inputs stay as they were.
@@ -85,11 +87,11 @@ class LSystemDialog : public QDialog {
   QComboBox* const Examples;  // "Образец", the shipped systems
   QLineEdit* const Axiom;
   QPlainTextEdit* const Rules;
-  QSpinBox* const Rounds;
-  QLabel* const Count;    // the number of commands, "4 294 967 294"
-  QLabel* const Mistake;  // the first mistake, empty while there is none
-  QLabel* const Step;     // the step text that OK hands back
-  QLabel* const Angle;    // the angle text that OK hands back
+  QLineEdit* const Rounds;  // "Шагов", the number of rounds as typed
+  QLabel* const Count;      // the number of commands, "4 294 967 294"
+  QLabel* const Mistake;    // the first mistake, empty while there is none
+  QLineEdit* const Step;    // "Вперед": the step text that OK hands back
+  QLineEdit* const Angle;   // "Вправо": the angle text that OK hands back
   QPushButton* const FitButton;
   QPushButton* const OpenButton;
   QPushButton* const SaveButton;
@@ -106,6 +108,8 @@ class LSystemDialog : public QDialog {
   QString Ahead_;
   QString Right_;
   QString Folder_;
+  // The shipped examples' folder, which Folder_ never takes.
+  QString ExamplesFolder_;
 };
 
 }  // namespace cherepakha

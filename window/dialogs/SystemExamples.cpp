@@ -8,13 +8,41 @@
 #include "FileNames.h"
 
 namespace cherepakha {
+namespace {
+
+// The comment of a first line, trimmed; empty when the line is no comment.
+QString Comment(const QByteArray& firstLine) {
+  if (!firstLine.startsWith('#')) return {};
+  return QString::fromUtf8(firstLine.mid(1)).trimmed();
+}
+
+// Where the English name's opening parenthesis stands in `comment`, or -1.
+qsizetype EnglishNameStart(const QString& comment) {
+  if (!comment.endsWith(QLatin1Char(')'))) return -1;
+  const qsizetype open = comment.lastIndexOf(QLatin1Char('('));
+  if (open <= 0) return -1;
+  for (qsizetype i = open; i < comment.size(); ++i) {
+    if (comment[i].script() == QChar::Script_Cyrillic) return -1;
+  }
+  return open;
+}
+
+}  // namespace
 
 QString ExampleName(const QByteArray& firstLine, const QString& fileName) {
-  if (firstLine.startsWith('#')) {
-    const QString name = QString::fromUtf8(firstLine.mid(1)).trimmed();
-    if (!name.isEmpty()) return name;
+  QString name = Comment(firstLine);
+  if (const qsizetype english = EnglishNameStart(name); english > 0) {
+    name = name.left(english).trimmed();
   }
+  if (!name.isEmpty()) return name;
   return QFileInfo(fileName).completeBaseName();
+}
+
+QString ExampleEnglishName(const QByteArray& firstLine) {
+  const QString comment = Comment(firstLine);
+  const qsizetype english = EnglishNameStart(comment);
+  if (english <= 0) return {};
+  return comment.mid(english + 1, comment.size() - english - 2).trimmed();
 }
 
 std::vector<SystemExample> ListSystemExamples(const QString& folder) {
@@ -27,7 +55,8 @@ std::vector<SystemExample> ListSystemExamples(const QString& folder) {
     // listed, and choosing it names its failure.
     QByteArray firstLine;
     if (file.open(QIODevice::ReadOnly)) firstLine = file.readLine().trimmed();
-    examples.push_back({ExampleName(firstLine, info.fileName()), info.absoluteFilePath()});
+    examples.push_back({ExampleName(firstLine, info.fileName()), info.absoluteFilePath(),
+                        ExampleEnglishName(firstLine)});
   }
   return examples;
 }
@@ -41,6 +70,11 @@ QString InstalledExamplesFolder() {
   const QString source = QStringLiteral(CHEREPAKHA_EXAMPLES_SOURCE);
   if (QFileInfo(source).isDir()) return source;
   return installed;
+}
+
+bool IsExamplesFolder(const QString& folder) {
+  const QString examples = QFileInfo(InstalledExamplesFolder()).canonicalFilePath();
+  return !examples.isEmpty() && QFileInfo(folder).canonicalFilePath() == examples;
 }
 
 }  // namespace cherepakha

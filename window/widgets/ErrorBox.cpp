@@ -11,4 +11,9 @@ void ShowErrorBox(QWidget* parent, const std::string& message) {
                         QString::fromStdString(ErrorReportText(message)));
 }
 
+void ShowInformationBox(QWidget* parent, const std::string& message) {
+  QMessageBox::information(parent, QString::fromUtf8(kApplicationTitle),
+                           QString::fromStdString(ErrorReportText(message)));
+}
+
 }  // namespace cherepakha
