@@ -1,5 +1,6 @@
 #include "FileMessages.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,50 @@ constexpr ReasonWords kReasonWords[] = {
     {FileReason::OutOfMemory, "Cannot allocate memory", "недостаточно памяти"},
     {FileReason::NoSystem, "the command field holds no L-system", "в поле команд нет L-системы"},
     {FileReason::Cancelled, "cancelled", "отменено"},
+};
+
+// The Russian words for the errno values of the file functions, one a line.
+struct ErrnoWords {
+  int Error;
+  const char* Russian;
+};
+
+constexpr ErrnoWords kRussianErrors[] = {
+    {EACCES, "доступ запрещен"},
+    {EAGAIN, "ресурс временно недоступен, попробуйте еще раз"},
+    {EBADF, "неверный дескриптор файла"},
+    {EBUSY, "файл или устройство занято"},
+    {EDESTADDRREQ, "не указан адрес назначения"},
+    {EDQUOT, "превышена дисковая квота"},
+    {EEXIST, "файл уже существует"},
+    {EFAULT, "неверный адрес в памяти"},
+    {EFBIG, "файл слишком велик"},
+    {EINTR, "прервано сигналом"},
+    {EINVAL, "недопустимый аргумент"},
+    {EIO, "ошибка ввода-вывода"},
+    {EISDIR, "это папка, а не файл"},
+    {ELOOP, "слишком много символических ссылок подряд"},
+    {EMFILE, "программа открыла слишком много файлов"},
+    {EMLINK, "слишком много ссылок на файл"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {ENFILE, "в системе открыто слишком много файлов"},
+    {ENODEV, "нет такого устройства"},
+    {ENOENT, "нет такого файла или папки"},
+    {ENOMEM, "недостаточно памяти"},
+    {ENOSPC, "на диске не осталось места"},
+    {ENOTDIR, "часть пути — не папка"},
+    {ENOTEMPTY, "папка не пуста"},
+    {ENXIO, "нет такого устройства или адреса"},
+    {EOPNOTSUPP, "операция не поддерживается"},
+    {EOVERFLOW, "значение слишком велико для типа данных"},
+    {EPERM, "операция не позволена"},
+    {EPIPE, "канал закрыт с другой стороны"},
+    {EROFS, "файловая система только для чтения"},
+    {ETXTBSY, "файл занят: он выполняется"},
+    {EXDEV, "файлы на разных файловых системах"},
+    // EWOULDBLOCK and ENOTSUP are EAGAIN and EOPNOTSUPP on Linux.
+    {ESTALE, "устаревший дескриптор сетевого файла"},
+    {ENOLCK, "нет свободных блокировок"},
 };
 
 const char* InLanguage(const char* english, const char* russian, Language language) {
@@ -77,9 +122,29 @@ std::string SystemReasonText(int error) {
   return ErrorWords(strerror_r(error, buffer, sizeof buffer), buffer);
 }
 
+const char* RussianErrorText(int error) {
+  for (const ErrnoWords& words : kRussianErrors) {
+    if (words.Error == error) return words.Russian;
+  }
+  return nullptr;
+}
+
+std::span<const int> RussianErrors() {
+  static const auto errors = [] {
+    std::array<int, std::size(kRussianErrors)> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = kRussianErrors[i].Error;
+    return values;
+  }();
+  return errors;
+}
+
 std::string ReasonText(const FileFailure& failure, Language language) {
   switch (failure.Reason) {
-    case FileReason::System: return SystemReasonText(failure.Error);
+    case FileReason::System:
+      if (language == Language::Russian) {
+        if (const char* russian = RussianErrorText(failure.Error)) return russian;
+      }
+      return SystemReasonText(failure.Error);
     case FileReason::Detail:
     case FileReason::Source: return failure.Detail;
     case FileReason::OutOfMemory:

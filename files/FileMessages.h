@@ -4,6 +4,7 @@
 // speak: the window's Russian and the renderer's English, side by side in
 // one table, and the one rule for quoting a name inside a message.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,7 +68,20 @@ std::string ShownFileName(std::string_view path, Dash dash, Language language);
 // process's locale: "No such file or directory". Safe from any thread.
 std::string SystemReasonText(int error);
 
-// The words for why a task failed, without the file: the system's reason,
+// The Russian words for `error` from the window's own table: "нет такого
+// файла или папки" for ENOENT. The table holds every errno that the file
+// functions the programs call (open, read, write, rename, linkat, link,
+// unlink, fsync, close, stat, lstat, fstat, fchmod, mkstemp, dup, realpath,
+// fopen, fwrite, fclose) document; nullptr for any other.
+const char* RussianErrorText(int error);
+
+// The errno values that RussianErrorText knows, for the tests that check
+// them against the manual pages' lists.
+std::span<const int> RussianErrors();
+
+// The words for why a task failed, without the file: the system's reason
+// (in Russian from RussianErrorText, the system's own words only for an
+// errno that table lacks),
 // "недостаточно памяти" / "Cannot allocate memory", "в поле команд нет
 // L-системы" / "the command field holds no L-system", or the detail.
 std::string ReasonText(const FileFailure& failure, Language language);

@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace cherepakha {
 namespace {
@@ -49,6 +52,7 @@ TEST(FileMessages, TableCoversEveryReasonInEveryTask) {
   const FileFailure source{FileReason::Source, 0, "cannot read 'in.txt': Input/output error"};
   const FileFailure cancelled{FileReason::Cancelled, 0, {}};
   const std::string deniedWords = std::strerror(EACCES);
+  const std::string deniedRussian = "доступ запрещен";
   const struct {
     FileTask Task;
     FileFailure Failure;
@@ -56,15 +60,15 @@ TEST(FileMessages, TableCoversEveryReasonInEveryTask) {
     std::string Russian;  // naming «x»
   } rows[] = {
       {FileTask::OpenCommands, denied, "cannot read 'x': " + deniedWords,
-       "Не удалось прочитать команды из файла «x»: " + deniedWords},
+       "Не удалось прочитать команды из файла «x»: " + deniedRussian},
       {FileTask::SaveCommands, denied, "cannot write 'x': " + deniedWords,
-       "Не удалось сохранить команды в файл «x»: " + deniedWords},
+       "Не удалось сохранить команды в файл «x»: " + deniedRussian},
       {FileTask::SavePicture, denied, "cannot write 'x': " + deniedWords,
-       "Не удалось сохранить рисунок в файл «x»: " + deniedWords},
+       "Не удалось сохранить рисунок в файл «x»: " + deniedRussian},
       {FileTask::OpenSystem, denied, "cannot read 'x': " + deniedWords,
-       "Не удалось прочитать систему из файла «x»: " + deniedWords},
+       "Не удалось прочитать систему из файла «x»: " + deniedRussian},
       {FileTask::SaveSystem, denied, "cannot write 'x': " + deniedWords,
-       "Не удалось сохранить систему в файл «x»: " + deniedWords},
+       "Не удалось сохранить систему в файл «x»: " + deniedRussian},
       {FileTask::OpenCommands, memory, "cannot read 'x': Cannot allocate memory",
        "Не удалось прочитать команды из файла «x»: недостаточно памяти"},
       {FileTask::SaveSystem, noSystem, "cannot write 'x': the command field holds no L-system",
@@ -94,9 +98,81 @@ TEST(FileMessages, TableCoversEveryReasonInEveryTask) {
   }
 }
 
-TEST(FileMessages, SystemReasonsAreTheSystemsWords) {
+TEST(FileMessages, SystemReasonsAreTheSystemsWordsInEnglish) {
   for (const int error : {ENOENT, EACCES, EISDIR, ENOSPC, EFBIG, ENOMEM, 0, 100000}) {
     EXPECT_EQ(SystemReasonText(error), std::strerror(error)) << error;
+    EXPECT_EQ(ReasonText(SystemFailure(error), Language::English), std::strerror(error));
+  }
+}
+
+// The errno values each file function the programs call documents in its
+// manual page (Linux man-pages 6), as lists copied from there.
+struct DocumentedErrors {
+  const char* Function;
+  std::vector<int> Errors;
+};
+
+const DocumentedErrors kDocumented[] = {
+    {"open", {EACCES, EBADF, EBUSY, EDQUOT, EEXIST, EFAULT, EFBIG, EINTR, EINVAL, EISDIR, ELOOP,
+              EMFILE, ENAMETOOLONG, ENFILE, ENODEV, ENOENT, ENOMEM, ENOSPC, ENOTDIR, ENXIO,
+              EOPNOTSUPP, EOVERFLOW, EPERM, EROFS, ETXTBSY, EWOULDBLOCK}},
+    {"read", {EAGAIN, EWOULDBLOCK, EBADF, EFAULT, EINTR, EINVAL, EIO, EISDIR}},
+    {"write", {EAGAIN, EWOULDBLOCK, EBADF, EDESTADDRREQ, EDQUOT, EFAULT, EFBIG, EINTR, EINVAL, EIO,
+               ENOSPC, EPERM, EPIPE}},
+    {"rename", {EACCES, EBUSY, EDQUOT, EFAULT, EINVAL, EISDIR, ELOOP, EMLINK, ENAMETOOLONG, ENOENT,
+                ENOMEM, ENOSPC, ENOTDIR, ENOTEMPTY, EEXIST, EPERM, EROFS, EXDEV}},
+    {"linkat", {EACCES, EDQUOT, EEXIST, EFAULT, EIO, ELOOP, EMLINK, ENAMETOOLONG, ENOENT, ENOMEM,
+                ENOSPC, ENOTDIR, EPERM, EROFS, EXDEV, EBADF, EINVAL}},
+    {"unlink", {EACCES, EBUSY, EFAULT, EIO, EISDIR, ELOOP, ENAMETOOLONG, ENOENT, ENOMEM, ENOTDIR,
+                EPERM, EROFS, EBADF, EINVAL}},
+    {"fsync", {EBADF, EINTR, EIO, ENOSPC, EROFS, EINVAL, EDQUOT}},
+    {"close", {EBADF, EINTR, EIO, ENOSPC, EDQUOT}},
+    {"stat, lstat, fstat", {EACCES, EBADF, EFAULT, EINVAL, ELOOP, ENAMETOOLONG, ENOENT, ENOMEM,
+                            ENOTDIR, EOVERFLOW}},
+    {"fchmod", {EACCES, EBADF, EFAULT, EIO, ELOOP, ENAMETOOLONG, ENOENT, ENOMEM, ENOTDIR, EPERM,
+                EROFS, ENOTSUP}},
+    {"mkstemp", {EEXIST, EINVAL}},  // and open's
+    {"dup", {EBADF, EBUSY, EINTR, EINVAL, EMFILE}},
+    {"realpath", {EACCES, EINVAL, EIO, ELOOP, ENAMETOOLONG, ENOENT, ENOMEM, ENOTDIR}},
+    {"fopen, fwrite, fclose", {EINVAL}},  // and open's, write's, close's
+};
+
+// Cyrillic letters are two bytes in UTF-8 starting 0xd0 or 0xd1.
+bool HasCyrillic(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead == 0xd0 || lead == 0xd1) return true;
+  }
+  return false;
+}
+
+TEST(FileMessages, EveryDocumentedErrnoHasRussianWords) {
+  for (const DocumentedErrors& function : kDocumented) {
+    for (const int error : function.Errors) {
+      SCOPED_TRACE(std::string(function.Function) + ": " + std::strerror(error));
+      const char* russian = RussianErrorText(error);
+      ASSERT_NE(russian, nullptr);
+      EXPECT_TRUE(HasCyrillic(russian)) << russian;
+      EXPECT_EQ(ReasonText(SystemFailure(error), Language::Russian), russian);
+    }
+  }
+}
+
+TEST(FileMessages, RussianTableHasEachErrnoOnceInWordsOfItsOwn) {
+  const std::span<const int> errors = RussianErrors();
+  std::set<int> seen;
+  std::set<std::string> words;
+  for (const int error : errors) {
+    SCOPED_TRACE(std::strerror(error));
+    EXPECT_TRUE(seen.insert(error).second) << "listed twice";
+    words.insert(RussianErrorText(error));
+  }
+  EXPECT_EQ(words.size(), errors.size()) << "two errors in the same words";
+}
+
+TEST(FileMessages, ErrnoOutsideTheTableFallsBackToTheSystemsWords) {
+  for (const int error : {EHOSTUNREACH, ECONNRESET, 100000}) {
+    ASSERT_EQ(RussianErrorText(error), nullptr) << error;
     EXPECT_EQ(ReasonText(SystemFailure(error), Language::Russian), std::strerror(error));
   }
 }

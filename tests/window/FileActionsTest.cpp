@@ -395,7 +395,7 @@ TEST_F(Files, UnreadableStartFileIsReportedOverAnEmptyField) {
   ASSERT_TRUE(box.Shown);
   EXPECT_EQ(box.Caption, "Cherepakha");
   EXPECT_EQ(box.Text, "Не удалось прочитать команды из файла «" + path.toStdString() +
-                          "»: " + std::strerror(ENOENT) + ".");
+                          "»: " + RussianErrorText(ENOENT) + ".");
   EXPECT_EQ(started.AlgoText(), "");
 }
 
@@ -494,7 +494,7 @@ TEST_P(FileFailure, IsShownInTheErrorBoxAndChangesNothing) {
   EXPECT_EQ(box.Icon, QMessageBox::Critical);
   const std::string frame = std::string(c.Frame) + " «" + path + "»: ";
   ASSERT_EQ(box.Text.substr(0, frame.size()), frame) << box.Text;
-  EXPECT_EQ(box.Text.substr(frame.size()), std::string(std::strerror(c.Reason)) + ".");
+  EXPECT_EQ(box.Text.substr(frame.size()), std::string(RussianErrorText(c.Reason)) + ".");
 
   EXPECT_EQ(Form1.AlgoText(), "F+F");
   EXPECT_EQ(Surface(), surface);
@@ -525,7 +525,7 @@ TEST_F(Files, FileBeingReplacedSurvivesASaveThatFails) {
       box = CloseErrorBoxDuring([&] { PressKeys(Qt::Key_S, save.second); });
     }
     ASSERT_TRUE(box.Shown);
-    EXPECT_NE(box.Text.find(std::strerror(EFBIG)), std::string::npos) << box.Text;
+    EXPECT_NE(box.Text.find(RussianErrorText(EFBIG)), std::string::npos) << box.Text;
     EXPECT_EQ(FolderContent(Dir.Path()), before);
   }
 }

@@ -354,7 +354,7 @@ TEST_F(DialogTest, FailuresAreNamedInTheErrorBoxAndChangeNothing) {
   const std::vector<FailureCase> cases = {
       {"a missing file",
        [](LSystemDialog& d, const TempDir& dir) { return d.OpenFrom(Q(dir.File("нет.lsys"))); },
-       "Не удалось прочитать систему из файла «%s/нет.lsys»: No such file or directory."},
+       "Не удалось прочитать систему из файла «%s/нет.lsys»: нет такого файла или папки."},
       {"a mistake on line 3",
        [](LSystemDialog& d, const TempDir& dir) {
          return d.OpenFrom(Q(dir.Write("b.lsys", "# b\naxiom F\nangle 90\n")));
@@ -368,7 +368,7 @@ TEST_F(DialogTest, FailuresAreNamedInTheErrorBoxAndChangeNothing) {
        "Не удалось прочитать систему из файла «%s/c.lsys»: Нет аксиомы: нужна строка «axiom …»."},
       {"a folder that is not there",
        [](LSystemDialog& d, const TempDir& dir) { return d.SaveTo(Q(dir.File("нет/a.lsys"))); },
-       "Не удалось сохранить систему в файл «%s/нет/a.lsys»: No such file or directory."},
+       "Не удалось сохранить систему в файл «%s/нет/a.lsys»: нет такого файла или папки."},
   };
   for (const FailureCase& row : cases) {
     SCOPED_TRACE(row.What);

@@ -82,6 +82,27 @@ TEST(WindowStatusBar, TextsAreReplacedWhole) {
   EXPECT_EQ(bar.PanelText(3).toStdString(), "");
 }
 
+// A panel too narrow for its text shows the whole text as its tooltip, and
+// none once it fits again, by a new text or a wider bar.
+TEST(WindowStatusBar, CutTextIsTheTooltip) {
+  StatusBar bar(kWidths, SizeGrip::Shown, nullptr);
+  bar.resize(553, 19);
+  bar.show();
+  const QString longNumber = QStringLiteral("X=-1.23456789012345678E+4931");
+  bar.SetPanelText(0, longNumber);
+  EXPECT_EQ(bar.Panel(0)->toolTip(), longNumber);
+  bar.SetPanelText(0, QStringLiteral("X=  0"));
+  EXPECT_EQ(bar.Panel(0)->toolTip(), QString());
+
+  // The last panel stretches: cut in a narrow bar, whole in a wide one.
+  const QString activity = QStringLiteral("Слишком много сохраненных состояний");
+  bar.SetPanelText(4, activity);
+  bar.resize(300, 19);
+  EXPECT_EQ(bar.Panel(4)->toolTip(), activity);
+  bar.resize(1200, 19);
+  EXPECT_EQ(bar.Panel(4)->toolTip(), QString());
+}
+
 TEST(WindowStatusBar, BarWithoutPanelsIsEmpty) {
   StatusBar bar({}, SizeGrip::Hidden, nullptr);
   bar.resize(553, 19);

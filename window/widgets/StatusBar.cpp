@@ -43,7 +43,16 @@ QString StatusBar::PanelText(int index) const {
 
 void StatusBar::SetPanelText(int index, const QString& text) {
   // QLabel ignores a text equal to the one it shows, so nothing repaints.
-  Panels_[static_cast<std::size_t>(index)]->setText(text);
+  QLabel* panel = Panels_[static_cast<std::size_t>(index)];
+  panel->setText(text);
+  ShowCutText(panel);
+}
+
+void StatusBar::ShowCutText(QLabel* panel) {
+  const int room = panel->contentsRect().width() - panel->indent();
+  const bool cut = panel->fontMetrics().horizontalAdvance(panel->text()) > room;
+  const QString tip = cut ? panel->text() : QString();
+  if (panel->toolTip() != tip) panel->setToolTip(tip);
 }
 
 void StatusBar::paintEvent(QPaintEvent*) {
@@ -70,6 +79,7 @@ void StatusBar::LayOutPanels() {
     const bool last = i + 1 == Panels_.size();
     const int panelWidth = last ? std::max(0, right - left) : Widths_[i];
     Panels_[i]->setGeometry(left, kPanelTop, panelWidth, height() - kPanelTop);
+    ShowCutText(Panels_[i]);
     left += panelWidth;
   }
 }

@@ -28,7 +28,7 @@ class StatusBar : public QWidget {
   const QLabel* Panel(int index) const { return Panels_[static_cast<std::size_t>(index)]; }
   QString PanelText(int index) const;
   // Replaces the panel's text whole; setting the text it already shows does
-  // nothing.
+  // nothing. A text cut by the panel's width is its tooltip too.
   void SetPanelText(int index, const QString& text);
 
   // Null for a bar without a size grip.
@@ -40,6 +40,9 @@ class StatusBar : public QWidget {
 
  private:
   void LayOutPanels();
+  // Gives `panel` its whole text as its tooltip while the text is cut, and
+  // none while it fits.
+  static void ShowCutText(QLabel* panel);
 
   std::vector<int> Widths_;
   std::vector<QLabel*> Panels_;
