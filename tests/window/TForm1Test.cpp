@@ -377,6 +377,37 @@ TEST_F(Window, SquareIsPaintedOnTheSurface) {
   }
 }
 
+// Return (or the keypad's Enter) in the command field runs it as
+// "Выполнить" does; in the other fields, and with a modifier, it does not.
+TEST_F(Window, ReturnInTheCommandFieldPressesRun) {
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    FieldOf Field;
+    bool Runs;
+  } rows[] = {
+      {Qt::Key_Return, Qt::NoModifier, &TForm1::Algo, true},
+      {Qt::Key_Enter, Qt::KeypadModifier, &TForm1::Algo, true},
+      {Qt::Key_Return, Qt::ShiftModifier, &TForm1::Algo, false},
+      {Qt::Key_Return, Qt::NoModifier, &TForm1::Ahead, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << (Form1.*row.Field)->objectName().toStdString() << " "
+                                    << row.Key << " " << row.Modifiers);
+    Click(Form1.Button4);
+    TypeFields("10", "90", "", "F+F");
+    int clicks = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(Form1.Button5, &QPushButton::clicked, [&clicks] { ++clicks; });
+    QTest::keyClick(Form1.*row.Field, row.Key, row.Modifiers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form1.Busy(); }, 60000));
+    QObject::disconnect(counting);
+    EXPECT_EQ(clicks, row.Runs ? 1 : 0);
+    EXPECT_EQ(ShownPanels()[0], row.Runs ? "X= 10" : "X=  0");
+    EXPECT_EQ(Form1.AlgoText(), "F+F") << "the key was typed";
+  }
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
  public:

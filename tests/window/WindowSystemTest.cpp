@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,6 +346,37 @@ TEST_F(WindowSystem, StepAndAngleFromAFileOpenedInTheDialogAreTyped) {
   EXPECT_EQ(Form1.Ahead->Text(), "2.5");
   EXPECT_EQ(Form1.Right->Text(), "90");
   EXPECT_EQ(Form1.Files()->LastFolder(), Q(Dir.Path())) << "the folder is shared";
+}
+
+// A preset comes from the examples' folder, which an installed program
+// cannot write to: the file dialogs go on proposing the folder the person
+// chose last, or the first one.
+TEST_F(WindowSystem, PresetLeavesTheFoldersTheDialogsPropose) {
+  Examples.Write("dragon.lsys", "# Кривая дракона (Heighway's dragon)\n" + std::string(
+      "axiom FX\nrule X=X+YF+\nrule Y=-FX-Y\niterations 10\nahead 2\nright 90\n"));
+  const QString first = Form1.Files()->LastFolder();
+  ASSERT_NE(first, Q(Examples.Path()));
+  for (const QString& expected : {first, Q(Dir.Path())}) {
+    SCOPED_TRACE(expected.toStdString());
+    ASSERT_TRUE(WithDialog([&] { PressKeys(Form1.Algo, Qt::Key_L, Qt::ControlModifier); },
+                           [&](LSystemDialog& dialog) {
+                             dialog.Examples->setFocus();
+                             QTest::keyClick(dialog.Examples, Qt::Key_Down);
+                             EXPECT_EQ(dialog.Axiom->text().toStdString(), "FX");
+                             dialog.accept();
+                           }));
+    ASSERT_NE(Form1.Algo->System(), nullptr);
+    EXPECT_EQ(Form1.Files()->LastFolder(), expected);
+    Asked.clear();
+    Answer = Q(Dir.File("рисунок.png"));
+    PressKeys(Form1.Ahead, Qt::Key_S, Qt::ControlModifier);
+    Answer.clear();  // the person changes their mind
+    PressKeys(Form1.Ahead, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(Asked[0].Proposed, QDir(expected).filePath(QStringLiteral("рисунок.png")));
+    // The picture saved into Dir makes it the folder proposed from then on.
+    EXPECT_EQ(Asked[1].Proposed, Q(Dir.Path()));
+  }
 }
 
 // The entries on the two context menus, as "caption shortcut".
