@@ -73,9 +73,7 @@ int main(int argc, char* argv[]) {
 
   QApplication::setApplicationName(QStringLiteral("cherepakha"));
   QApplication::setOrganizationName(QStringLiteral("cherepakha"));
-  // The installed entry, share/applications/org.cherepakha.cherepakha.desktop:
-  // the desktop finds the window's name and icon by it.
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.cherepakha.cherepakha"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(cherepakha::kDesktopEntry));
   QApplication::setWindowIcon(cherepakha::ProgramIcon());
   // The window speaks Russian, and so do Qt's dialogs and their buttons.
   QTranslator qtTexts;

@@ -26,6 +26,7 @@
 #include "LSystemDialog.h"
 #include "ModalDialog.h"
 #include "OffscreenApplication.h"
+#include "ProgramIcon.h"
 #include "StatusBar.h"
 #include "StepFit.h"
 #include "SurfaceView.h"
@@ -85,6 +86,23 @@ class Frame : public testing::Test {
   std::vector<FileQuestion> Asked;
   QString Answer;
 };
+
+// The title bar and the task switcher show the turtle, and the desktop finds
+// the entry the program announces.
+TEST(ProgramIcon, ComesAtEverySizeAndTheDesktopEntryExists) {
+  const QIcon icon = ProgramIcon();
+  for (const int size : {16, 32, 48, 256}) {
+    const QImage image = icon.pixmap(size, size).toImage();
+    EXPECT_EQ(image.size(), QSize(size, size)) << size;
+    // The turtle's green shell at the centre.
+    const QColor centre = image.pixelColor(size / 2, size / 2);
+    EXPECT_GT(centre.green(), centre.red()) << size;
+  }
+  const std::string entry =
+      std::string(SHARE_DIR) + "/applications/" + kDesktopEntry + ".desktop";
+  EXPECT_NE(FileContent(entry), "(missing)") << entry;
+  EXPECT_NE(FileContent(entry).find("Icon=cherepakha"), std::string::npos);
+}
 
 TEST_F(Frame, ClientAreaKeepsItsDesignedSizeBelowTheMenuBar) {
   const TForm1& form = *Window.Form1;
