@@ -243,6 +243,7 @@ TEST_F(Frame, SystemItemsActThroughTheMenu) {
   EXPECT_EQ(Window.Form1->Ahead->Text(), "50");
   EXPECT_EQ(Window.Form1->Right->Text(), "90");
   EXPECT_EQ(Window.Form1->Files()->LastFolder(), folderBefore);
+  EXPECT_TRUE(Window.RecentFiles().isEmpty()) << "an example is no file of the person's";
 
   // "Подобрать шаг" fits the step to the system shown and types it.
   const StepFit expected =

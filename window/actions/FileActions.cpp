@@ -195,7 +195,9 @@ void FileActions::CopyPicture() {
 
 bool FileActions::OpenCommandsFrom(const QString& path) {
   SetLastFolder(QFileInfo(path).absolutePath());
-  return OpenInto(path);
+  if (!OpenInto(path)) return false;
+  emit Opened(path);
+  return true;
 }
 
 bool FileActions::OpenExample(const QString& path) {
@@ -212,7 +214,6 @@ bool FileActions::OpenInto(const QString& path) {
     try {
       FieldModel::MakeRoom(file.Bytes);
       Fields_.Commands.SetText(std::move(file.Bytes));
-      emit Opened(path);
       return true;
     } catch (const std::bad_alloc&) {
       file.Failure = FileFailure{FileReason::OutOfMemory, 0, {}};
@@ -229,7 +230,6 @@ bool FileActions::OpenSystemFrom(const QString& path) {
     return false;
   }
   PutSystem(*read.File);
-  emit Opened(path);
   return true;
 }
 

@@ -47,7 +47,8 @@ QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 // The picture out of the window and command files into it: saving the surface
 // as PNG or BMP, copying it to the clipboard, opening a command file into the
 // command field and saving the command string. Each is an action with a
-// shortcut anywhere in the window and an entry on the surface's context menu;
+// shortcut anywhere in the window and an entry on the surface's context menu
+// (and on the frame's "Файл" menu, the same action);
 // a file dropped on the window, or on a field (OpenDropped), is opened. This
 // is the one reader of command files: Ctrl+O, drops and the start file.
 //
@@ -86,7 +87,7 @@ class FileActions : public QObject {
   bool SavePictureTo(const QString& path);
   bool OpenCommandsFrom(const QString& path);
   // Opens a shipped example as OpenCommandsFrom does, but keeps the folder
-  // the dialogs propose.
+  // the dialogs propose and is no file of the person's own (no Opened).
   bool OpenExample(const QString& path);
   bool SaveCommandsTo(const QString& path);
   void CopyPicture();
@@ -113,7 +114,7 @@ class FileActions : public QObject {
 
  signals:
   // A command or system file has been opened into the command field, from a
-  // dialog, a drop or the command line.
+  // dialog, a drop, the command line or the list of files opened last.
   void Opened(const QString& path);
 
  protected:
@@ -125,7 +126,7 @@ class FileActions : public QObject {
   QString Ask(FileTask task, const QString& caption, const QString& proposedName,
               const QStringList& filters);
   void ShowFailure(FileTask task, const QString& path, const FileFailure& failure);
-  // Opens `path` into the fields, emitting Opened; the folder is the caller's.
+  // Opens `path` into the fields; the folder and Opened are the caller's.
   bool OpenInto(const QString& path);
   bool OpenSystemFrom(const QString& path);
   bool SaveSystemTo(const QString& path);
