@@ -331,6 +331,28 @@ TEST_F(WindowSystem, CtrlLOpensTheDialogOnTheFieldsSystemAndOkPutsItsChoiceBack)
   EXPECT_EQ(Form1.Algo->System()->Rounds, 4u);
 }
 
+TEST_F(WindowSystem, StepAndAngleTypedInTheDialogAreTypedIntoTheWindow) {
+  Type(Form1.Ahead, "3");
+  Type(Form1.Right, "45");
+  Form1.Algo->SetSystem(kDragon10);
+  ASSERT_TRUE(WithDialog([&] { PressKeys(Form1.Algo, Qt::Key_L, Qt::ControlModifier); },
+                         [&](LSystemDialog& dialog) {
+                           EXPECT_EQ(dialog.Step->text().toStdString(), "3");
+                           EXPECT_EQ(dialog.Angle->text().toStdString(), "45");
+                           dialog.Step->setFocus();
+                           dialog.Step->selectAll();
+                           QTest::keyClicks(dialog.Step, "0.5");
+                           dialog.Angle->setFocus();
+                           dialog.Angle->selectAll();
+                           QTest::keyClicks(dialog.Angle, "90");
+                           QTest::keyClick(dialog.Angle, Qt::Key_Return, Qt::ControlModifier);
+                         }));
+  EXPECT_EQ(Form1.Ahead->Text(), "0.5");
+  EXPECT_EQ(Form1.Right->Text(), "90");
+  ASSERT_NE(Form1.Algo->System(), nullptr);
+  EXPECT_EQ(*Form1.Algo->System(), kDragon10);
+}
+
 TEST_F(WindowSystem, StepAndAngleFromAFileOpenedInTheDialogAreTyped) {
   Type(Form1.Ahead, "3");
   Type(Form1.Right, "45");
