@@ -86,8 +86,8 @@ QString AboutText() {
 }
 
 void ShowAbout(QWidget* parent) {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("О программе"), AboutText(),
-                  QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("О программе"), AboutText(), QMessageBox::Ok,
+                  parent);
   box.setObjectName(QStringLiteral("About"));
   box.setTextFormat(Qt::RichText);
   box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));

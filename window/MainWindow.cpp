@@ -110,11 +110,12 @@ void MainWindow::ShowRecentFiles() {
     const QString path = Recent_[i];
     // "&1 dragon.lsys": the digit picks it from the keyboard, the tooltip
     // tells two files of one name apart.
-    QAction* item = RecentMenu->addAction(
-        QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+    QAction* item =
+        RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
     item->setToolTip(QDir::toNativeSeparators(path));
     item->setData(path);
-    connect(item, &QAction::triggered, this, [this, path] { Form1->Files()->OpenCommandsFrom(path); });
+    connect(item, &QAction::triggered, this,
+            [this, path] { Form1->Files()->OpenCommandsFrom(path); });
   }
   RecentMenu->setToolTipsVisible(true);
   RecentMenu->setEnabled(!Busy_ && !Recent_.isEmpty());
@@ -149,8 +150,8 @@ void MainWindow::FitStep() {
   } else {
     expansion = LSystemExpansion{LSystem{Form1->Algo->Text(), {}}, 0};
   }
-  const std::optional<QString> step = Form1->Systems()->FitStepText(
-      *expansion, QString::fromStdString(Form1->Right->Text()));
+  const std::optional<QString> step =
+      Form1->Systems()->FitStepText(*expansion, QString::fromStdString(Form1->Right->Text()));
   if (step) Form1->Ahead->SetText(step->toStdString());
 }
 

@@ -98,8 +98,7 @@ TEST(ProgramIcon, ComesAtEverySizeAndTheDesktopEntryExists) {
     const QColor centre = image.pixelColor(size / 2, size / 2);
     EXPECT_GT(centre.green(), centre.red()) << size;
   }
-  const std::string entry =
-      std::string(SHARE_DIR) + "/applications/" + kDesktopEntry + ".desktop";
+  const std::string entry = std::string(SHARE_DIR) + "/applications/" + kDesktopEntry + ".desktop";
   EXPECT_NE(FileContent(entry), "(missing)") << entry;
   EXPECT_NE(FileContent(entry).find("Icon=cherepakha"), std::string::npos);
 }
@@ -146,14 +145,14 @@ TEST_F(Frame, EveryItemIsThereWithItsShortcut) {
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"&Файл", "&L-система", "&Справка"}));
 
-  EXPECT_EQ(Entries(Window.FileMenu),
-            (std::vector<std::string>{"Открыть команды…|Ctrl+O", "Сохранить команды…|Ctrl+Shift+S",
-                                      "Сохранить рисунок…|Ctrl+S", "Копировать рисунок|Ctrl+Shift+C",
-                                      "Последние файлы|", "Выход|Ctrl+Q"}));
+  EXPECT_EQ(
+      Entries(Window.FileMenu),
+      (std::vector<std::string>{"Открыть команды…|Ctrl+O", "Сохранить команды…|Ctrl+Shift+S",
+                                "Сохранить рисунок…|Ctrl+S", "Копировать рисунок|Ctrl+Shift+C",
+                                "Последние файлы|", "Выход|Ctrl+Q"}));
   EXPECT_EQ(Entries(Window.SystemMenu),
             (std::vector<std::string>{"L-система…|Ctrl+L", "Подобрать шаг|", "Квадрат|"}));
-  EXPECT_EQ(Entries(Window.HelpMenu),
-            (std::vector<std::string>{"Язык команд|F1", "О программе|"}));
+  EXPECT_EQ(Entries(Window.HelpMenu), (std::vector<std::string>{"Язык команд|F1", "О программе|"}));
 
   // One action each: the menu, the surface's context menu and the shortcut
   // are the same object.
@@ -223,9 +222,9 @@ TEST_F(Frame, RecentFilesAreNewestFirstWithoutRepeats) {
   ASSERT_TRUE(Window.Form1->Files()->OpenCommandsFrom(opened));
   ASSERT_TRUE(Window.Form1->Files()->OpenCommandsFrom(Q(Dir.Write("4.txt", "F"))));
   ASSERT_TRUE(Window.Form1->Files()->OpenCommandsFrom(opened));
-  EXPECT_EQ(Window.RecentFiles(), (QStringList{opened, Q(Dir.File("4.txt")),
-                                               QStringLiteral("/a/1.txt"),
-                                               QStringLiteral("/a/2.lsys")}));
+  EXPECT_EQ(Window.RecentFiles(),
+            (QStringList{opened, Q(Dir.File("4.txt")), QStringLiteral("/a/1.txt"),
+                         QStringLiteral("/a/2.lsys")}));
   QStringList many;
   for (int i = 0; i < 20; ++i) many.append(QStringLiteral("/f/%1.txt").arg(i));
   Window.SetRecentFiles(many);
@@ -273,8 +272,8 @@ TEST_F(Frame, HelpItemsActThroughTheMenu) {
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   const QString text = help->findChild<QTextBrowser*>()->toPlainText();
-  for (const char* words : {"F", "поворот вправо", "Любой другой символ пропускается", "Ctrl+L",
-                            "F10"}) {
+  for (const char* words :
+       {"F", "поворот вправо", "Любой другой символ пропускается", "Ctrl+L", "F10"}) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
   }
   help->close();

@@ -374,8 +374,9 @@ TEST_F(WindowSystem, StepAndAngleFromAFileOpenedInTheDialogAreTyped) {
 // cannot write to: the file dialogs go on proposing the folder the person
 // chose last, or the first one.
 TEST_F(WindowSystem, PresetLeavesTheFoldersTheDialogsPropose) {
-  Examples.Write("dragon.lsys", "# Кривая дракона (Heighway's dragon)\n" + std::string(
-      "axiom FX\nrule X=X+YF+\nrule Y=-FX-Y\niterations 10\nahead 2\nright 90\n"));
+  Examples.Write("dragon.lsys",
+                 "# Кривая дракона (Heighway's dragon)\n"
+                 "axiom FX\nrule X=X+YF+\nrule Y=-FX-Y\niterations 10\nahead 2\nright 90\n");
   const QString first = Form1.Files()->LastFolder();
   ASSERT_NE(first, Q(Examples.Path()));
   for (const QString& expected : {first, Q(Dir.Path())}) {
