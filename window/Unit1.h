@@ -44,6 +44,10 @@ inline constexpr int kClientHeight = static_cast<int>(kDesignedClient.Height);
 //
 // When the command field shows an L-system, "Выполнить" runs its expansion
 // walked as it goes, never built, as the renderer runs one.
+//
+// The program shows it as the central widget of MainWindow, the frame with
+// the menu bar, which hands its close to this window; the tests also show it
+// on its own, a window of the designed client size.
 class TForm1 : public QWidget {
   Q_OBJECT
 
