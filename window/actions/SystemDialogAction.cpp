@@ -115,6 +115,7 @@ std::optional<QString> SystemDialogAction::FitStepText(const LSystemExpansion& e
     case StepFitOutcome::AnyStepFits:
       ShowFitFailure(Window_, "Рисунок помещается с любым шагом: черепаха не сдвигается");
       return std::nullopt;
+    case StepFitOutcome::SourceFailed:  // a system never fails to read
     case StepFitOutcome::NothingFits: break;
   }
   ShowFitFailure(Window_, "Ни с каким шагом рисунок не помещается на поверхности");
