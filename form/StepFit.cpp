@@ -12,6 +12,7 @@
 #include "CommandDecode.h"
 #include "Extended.h"
 #include "FieldRead.h"
+#include "HeadingGrain.h"
 #include "HeadingTable.h"
 #include "LSystemRun.h"
 #include "PositionPixel.h"
@@ -28,10 +29,20 @@ class AreaBounds {
   explicit AreaBounds(const FitArea& area)
       : Origin_{OriginPixelOf(area.Width), OriginPixelOf(area.Height)},
         First_{area.Margin, area.Margin},
-        Last_{area.Width - 1 - area.Margin, area.Height - 1 - area.Margin} {}
+        Last_{area.Width - 1 - area.Margin, area.Height - 1 - area.Margin},
+        InsideLowX_(static_cast<double>(LowX() + kHair)),
+        InsideHighX_(static_cast<double>(HighX() - kHair)),
+        InsideLowY_(static_cast<double>(LowY() + kHair)),
+        InsideHighY_(static_cast<double>(HighY() - kHair)) {}
 
-  // Whether a position's pixel, as the turtle computes it, lies within.
+  // Whether a position's pixel, as the turtle computes it, lies within:
+  // at once for a position more than a hair inside the bounds below, and by
+  // its pixel near them, where rounding decides. Nearly every position of a
+  // pass is inside, and two comparisons cost less than two roundings.
   bool Holds(double x, double y) const {
+    if (x > InsideLowX_ && x < InsideHighX_ && y > InsideLowY_ && y < InsideHighY_) [[likely]] {
+      return true;
+    }
     PixelPoint pixel;
     if (!TryPixelFrom(Origin_, x, y, pixel)) return false;
     return pixel.X >= First_.X && pixel.X <= Last_.X && pixel.Y >= First_.Y && pixel.Y <= Last_.Y;
@@ -47,9 +58,15 @@ class AreaBounds {
   Extended HighY() const { return Origin_.Y - First_.Y + 0.5L; }
 
  private:
+  // Far more than the roundings of the bounds to double and of a position's
+  // pixel sum, on any surface up to 2^30 pixels a side, and far less than a
+  // pixel.
+  static constexpr Extended kHair = 0x1p-20L;
+
   PixelPoint Origin_;
   PixelPoint First_;
   PixelPoint Last_;
+  double InsideLowX_, InsideHighX_, InsideLowY_, InsideHighY_;
 };
 
 // Counts the commands walked over all passes and asks the control whether to
@@ -112,23 +129,40 @@ PassEnd Pass(CommandSource& commands, Progress* progress, Take&& take) {
   return commands.Failure() ? PassEnd::SourceFailed : PassEnd::Walked;
 }
 
-// The moves of a pass, for DecodeCommands: turns, saves and restores made on
-// `now` as the turtle makes them, saving into `saved`, and `forward(now,
-// step)` for each "F". A move returns false at an error, or when `forward`
-// does, which ends the pass.
-template <typename State, typename Forward>
+// The moves of a pass, for DecodeCommands: turns, saves and restores made
+// on a copy of the state as the turtle makes them, saving into `saved`, and
+// `advance.Forward(now, step)` for each "F". A move returns false at an
+// error, or when Forward does, which ends the pass. With kExactTurns, a turn
+// is one subtraction in double, which gives the bits of the extended one
+// where the headings' grain allows it (HeadingGrain.h) and cannot overflow.
+//
+// The state and the advance are copies, taken for a stretch and handed back
+// after it, for the reason the turtle's own moves are (Turtle::Moves): a
+// loop over millions of commands keeps them in registers, where fields
+// reached through references go back to memory at every move and are read
+// back right after, which stalls the processor and made a pass cost twice
+// a run.
+template <bool kExactTurns, typename State, typename Advance>
 class PassMoves {
  public:
-  PassMoves(State& now, std::vector<State>& saved, Forward& forward)
-      : Now_(now), Saved_(saved), Forward_(forward) {}
+  PassMoves(const State& now, std::vector<State>& saved, const Advance& advance)
+      : Now_(now), Saved_(saved), Advance_(advance) {}
 
-  bool GoAhead(double step) { return GoOn(Forward_(Now_, step)); }
+  bool GoAhead(double step) { return GoOn(Advance_.Forward(Now_, step)); }
   bool TurnRight(double angle) {
-    return GoOn(TryStoreDouble(Extended(Now_.D) - angle, Now_.D));
+    if constexpr (kExactTurns) {
+      Now_.D = Now_.D - angle;
+      return true;
+    } else {
+      return GoOn(TryStoreDouble(Extended(Now_.D) - angle, Now_.D));
+    }
   }
   bool Save() {
     if (Saved_.size() == kMaxSavedStates) return GoOn(false);
-    Saved_.push_back(Now_);
+    // A copy is pushed, so that the state's own address never escapes into
+    // the vector's growth and the state can stay in registers.
+    const State pushed = Now_;
+    Saved_.push_back(pushed);
     return true;
   }
   bool Restore() {
@@ -141,6 +175,8 @@ class PassMoves {
 
   // Whether a move ended the pass.
   bool Stopped() const { return Stopped_; }
+  const State& Now() const { return Now_; }
+  const Advance& Advanced() const { return Advance_; }
 
  private:
   bool GoOn(bool goOn) {
@@ -148,22 +184,57 @@ class PassMoves {
     return goOn;
   }
 
-  State& Now_;
+  State Now_;
   std::vector<State>& Saved_;
-  Forward& Forward_;
+  Advance Advance_;
   bool Stopped_ = false;
 };
 
-// Runs `commands` with `step` and `angle` as the turtle would on `now`,
-// saving into `saved`, with `forward(now, step)` for each "F"; false at the
-// first error, or when `forward` returns false.
-template <typename State, typename Forward>
-bool Walk(std::string_view commands, double step, double angle, State& now,
-          std::vector<State>& saved, Forward&& forward) {
-  PassMoves<State, std::remove_reference_t<Forward>> moves(now, saved, forward);
-  DecodeCommands(commands, step, angle, -angle, moves);
-  return !moves.Stopped();
-}
+// A pass's turtle: its state and saved states, walked a stretch at a time
+// as the turtle would walk them, with `advance.Forward(now, step)` for each
+// "F".
+template <typename State>
+class PassTurtle {
+ public:
+  PassTurtle(const State& start, double angle) : Now_(start), Angle_(angle) {
+    Reach_ = std::fabs(start.D);
+    Grain_ = GrainExponent(start.D);
+  }
+
+  // Runs `commands`; `advance` takes what they made of it. False at the
+  // first error, or when Forward returns false.
+  template <typename Advance>
+  bool Take(std::string_view commands, double step, Advance& advance) {
+    // Every heading of the pass so far, saved ones too, is at most Reach_ in
+    // size. While every turn has been exact, each differs from the start's
+    // heading by whole multiples of the angle, so it keeps the grain that
+    // TurnsExact asks of the start's, Grain_; a stretch's turns are exact
+    // when TurnsExact says so for the headings it may reach. Once a stretch
+    // was not, the pass goes on in extended precision to its end.
+    Reach_ += static_cast<double>(commands.size()) * std::fabs(Angle_);
+    ExactSoFar_ = ExactSoFar_ && TurnsExact(Angle_, Grain_, Reach_);
+    return ExactSoFar_ ? Run<true>(commands, step, advance) : Run<false>(commands, step, advance);
+  }
+
+  const State& Now() const { return Now_; }
+
+ private:
+  template <bool kExactTurns, typename Advance>
+  bool Run(std::string_view commands, double step, Advance& advance) {
+    PassMoves<kExactTurns, State, Advance> moves(Now_, Saved_, advance);
+    DecodeCommands(commands, step, Angle_, -Angle_, moves);
+    Now_ = moves.Now();
+    advance = moves.Advanced();
+    return !moves.Stopped();
+  }
+
+  State Now_;
+  double Angle_;
+  std::vector<State> Saved_;
+  double Reach_ = 0;
+  int Grain_ = kZeroGrain;
+  bool ExactSoFar_ = true;
+};
 
 // The first pass: headings do not depend on the step, so it follows them
 // exactly and sums the unit moves, whose extremes times the step bound the
@@ -175,61 +246,73 @@ struct Extent {
 
 class ExtentWalk {
  public:
-  ExtentWalk(double heading, double angle) : Angle_(angle) { Now_.D = heading; }
+  ExtentWalk(double heading, double angle) : Turtle_(Unit{0, 0, heading}, angle) {}
 
   bool Take(std::string_view commands) {
     // The unit moves, whatever the step passed for them.
-    const bool goOn = Walk(commands, 1, Angle_, Now_, Saved_, [this](Unit& now, double) {
-      const Direction& direction = Headings_.Of(now.D);
-      now.X += direction.Cos;
-      now.Y += direction.Sin;
-      Extent_.MinX = std::min(Extent_.MinX, now.X);
-      Extent_.MaxX = std::max(Extent_.MaxX, now.X);
-      Extent_.MinY = std::min(Extent_.MinY, now.Y);
-      Extent_.MaxY = std::max(Extent_.MaxY, now.Y);
-      return true;
-    });
-    Extent_.Fails = !goOn;
+    const bool goOn = Turtle_.Take(commands, 1, Advance_);
+    Fails_ = !goOn;
     return goOn;
   }
 
-  const Extent& Result() const { return Extent_; }
+  Extent Result() const {
+    Extent extent = Advance_.Extremes;
+    extent.Fails = Fails_;
+    return extent;
+  }
 
  private:
   struct Unit {
     Extended X = 0, Y = 0;
     double D = 0;
   };
+  struct UnitAdvance {
+    HeadingTable* Headings;
+    Extent Extremes;
 
-  double Angle_;
-  Unit Now_;
-  std::vector<Unit> Saved_;
+    bool Forward(Unit& now, double) {
+      const Direction& direction = Headings->Of(now.D);
+      now.X += direction.Cos;
+      now.Y += direction.Sin;
+      Extremes.MinX = std::min(Extremes.MinX, now.X);
+      Extremes.MaxX = std::max(Extremes.MaxX, now.X);
+      Extremes.MinY = std::min(Extremes.MinY, now.Y);
+      Extremes.MaxY = std::max(Extremes.MaxY, now.Y);
+      return true;
+    }
+  };
+
+  PassTurtle<Unit> Turtle_;
   HeadingTable Headings_;
-  Extent Extent_;
+  UnitAdvance Advance_{&Headings_, {}};
+  bool Fails_ = false;
 };
 
 // A run's positions with one step, computed as the turtle computes them.
 class ExactWalk {
  public:
   ExactWalk(const TTurtleState& start, double angle, double step, const AreaBounds& bounds)
-      : Now_(start), Angle_(angle), Step_(step), Bounds_(bounds) {}
+      : Turtle_(start, angle), Step_(step), Advance_{&Headings_, bounds} {}
 
   // False at the first position off the area or error.
-  bool Take(std::string_view commands) {
-    return Walk(commands, Step_, Angle_, Now_, Saved_, [this](TTurtleState& now, double step) {
-      const Direction& direction = Headings_.Of(now.D);
-      return TryStoreDouble(now.X + direction.Cos * step, now.X) &&
-             TryStoreDouble(now.Y + direction.Sin * step, now.Y) && Bounds_.Holds(now.X, now.Y);
-    });
-  }
+  bool Take(std::string_view commands) { return Turtle_.Take(commands, Step_, Advance_); }
 
  private:
-  TTurtleState Now_;
-  double Angle_;
+  struct ExactAdvance {
+    HeadingTable* Headings;
+    AreaBounds Bounds;
+
+    bool Forward(TTurtleState& now, double step) {
+      const Direction& direction = Headings->Of(now.D);
+      return TryStoreDouble(now.X + direction.Cos * step, now.X) &&
+             TryStoreDouble(now.Y + direction.Sin * step, now.Y) && Bounds.Holds(now.X, now.Y);
+    }
+  };
+
+  PassTurtle<TTurtleState> Turtle_;
   double Step_;
-  const AreaBounds& Bounds_;
-  std::vector<TTurtleState> Saved_;
   HeadingTable Headings_;
+  ExactAdvance Advance_;
 };
 
 // A step of three significant digits as one integer, so that the next one up
@@ -415,7 +498,7 @@ StepFit FitStep(const TTurtleState& turtle, double angle, CommandSource& command
   const PassEnd measured = Pass(
       commands, &progress, [&measure](std::string_view piece) { return measure.Take(piece); });
   if (const std::optional<StepFitOutcome> outcome = interrupted(measured)) return end(*outcome);
-  const Extent& extent = measure.Result();
+  const Extent extent = measure.Result();
   if (extent.Fails) return fit;
 
   const Placement placement(place, turtle, bounds, extent);

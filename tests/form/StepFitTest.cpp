@@ -141,9 +141,12 @@ TEST(StepFitTest, StepFitsAgreesWithTheTurtle) {
   std::mt19937 random(11);
   for (int trial = 0; trial < 200; ++trial) {
     const SmallCase& row = kSmallCases[trial % std::size(kSmallCases)];
+    // Every other heading a multiple of 4 degrees, from which the turns of
+    // every angle here are exact in double, as the passes then compute them.
+    const double heading = std::uniform_real_distribution<double>(-360, 360)(random);
     const std::unique_ptr<Turtle> turtle =
         TurtleAt(std::uniform_real_distribution<double>(-190, 190)(random),
-                 std::uniform_real_distribution<double>(-360, 360)(random));
+                 trial % 2 == 0 ? heading : 4 * std::round(heading / 4));
     const double step = std::exp(std::uniform_real_distribution<double>(-3, 5)(random));
     const std::string text = Expand(row.System, row.Rounds);
     EXPECT_EQ(StepFits(turtle->State(), row.Angle, step, {row.System, row.Rounds}),
@@ -210,9 +213,12 @@ TEST(StepFitTest, CentredFitsTheLargestStepAndCentresTheDrawing) {
       {"a small odd area", {61, 40, 1}},
   };
   std::mt19937 random(13);
+  int trial = 0;
   for (const SmallCase& row : kSmallCases) {
     for (const auto& area : areas) {
-      const double heading = std::uniform_real_distribution<double>(-180, 180)(random);
+      // Every other heading a multiple of 4 degrees, whose turns are exact.
+      const double anyHeading = std::uniform_real_distribution<double>(-180, 180)(random);
+      const double heading = ++trial % 2 == 0 ? anyHeading : 4 * std::round(anyHeading / 4);
       SCOPED_TRACE(std::string(row.Exercises) + " on " + area.Exercises + ", heading " +
                    std::to_string(heading));
       // The turtle stands anywhere: a centred fit takes only its heading.
