@@ -72,7 +72,8 @@ int Render(RenderRequest& request) {
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   std::vector<std::string> reports;
   try {
-    reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr);
+    reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr,
+                         request.Margin.value_or(DefaultFitMargin(kSurfaceSize, kSurfaceSize)));
   } catch (const CommandFileFailure& failure) {
     return UsageError(failure.what());
   }
