@@ -15,7 +15,7 @@
 #include "Form.h"
 #include "ProgressLine.h"
 #include "RenderArguments.h"
-#include "StepFit.h"
+#include "FormFit.h"
 
 namespace cherepakha {
 
@@ -74,7 +74,6 @@ const CommandContent* LastContent(const std::vector<FormAction>& actions);
 // and the reason, when a command file fails to read during a run or a fit.
 std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
                                     ProgressLine* progress = nullptr,
-                                    int64_t fitMargin = DefaultFitMargin(kSurfaceSize,
-                                                                         kSurfaceSize));
+                                    int64_t fitMargin = kSurfaceFitMargin);
 
 }  // namespace cherepakha

@@ -85,7 +85,7 @@ struct RenderRequest {
   std::optional<std::string> SaveLSystemPath;  // --save-lsystem
   ClientSize Client = kDefaultClient;
   // --margin: the pixels --fit keeps free; nothing for the default
-  // (DefaultFitMargin).
+  // (kSurfaceFitMargin).
   std::optional<int64_t> Margin;
   bool operator==(const RenderRequest&) const = default;
 };

@@ -14,6 +14,7 @@
 #include "CommandContent.h"
 #include "CommandFile.h"
 #include "Form.h"
+#include "FormFit.h"
 #include "OutOfMemory.h"
 #include "OutputFile.h"
 #include "PngFile.h"
@@ -73,7 +74,7 @@ int Render(RenderRequest& request) {
   std::vector<std::string> reports;
   try {
     reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr,
-                         request.Margin.value_or(DefaultFitMargin(kSurfaceSize, kSurfaceSize)));
+                         request.Margin.value_or(kSurfaceFitMargin));
   } catch (const CommandFileFailure& failure) {
     return UsageError(failure.what());
   }

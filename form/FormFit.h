@@ -16,6 +16,10 @@
 
 namespace cherepakha {
 
+// The margin a centred fit keeps on the drawing surface unless told
+// otherwise, in the window's dialog and the renderer alike: 8 pixels.
+inline constexpr int64_t kSurfaceFitMargin = DefaultFitMargin(kSurfaceSize, kSurfaceSize);
+
 // What a fit asked with the fields' texts came to.
 struct FormFit {
   StepFit Fit;

@@ -77,7 +77,7 @@ TEST(Examples, EachDrawsOnTheSurfaceWithoutAnError) {
 }
 
 TEST(Examples, EachFitsCentredWithinTheMargin) {
-  constexpr int64_t kMargin = DefaultFitMargin(kSurfaceSize, kSurfaceSize);
+  constexpr int64_t kMargin = kSurfaceFitMargin;
   constexpr int kFirst = static_cast<int>(kMargin);
   constexpr int kLast = kSurfaceSize - 1 - kFirst;
   for (const std::string& name : ExampleNames()) {

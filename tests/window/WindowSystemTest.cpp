@@ -34,6 +34,7 @@
 #include "ClickAndWait.h"
 #include "CommandField.h"
 #include "FileActions.h"
+#include "FormFit.h"
 #include "LSystemDialog.h"
 #include "LSystemRun.h"
 #include "LSystemWalk.h"
@@ -457,7 +458,7 @@ TEST_F(WindowSystem, CentredFitTypesTheStepAndSetsTheTurtleDownForTheRunToFillTh
 
   ExpansionSource commands(kDragon10);
   const StepFit expected = FitStep(before, 90, commands, FitPlace::Centred,
-                                   {kSurfaceSize, kSurfaceSize, DefaultFitMargin(400, 400)});
+                                   {kSurfaceSize, kSurfaceSize, kSurfaceFitMargin});
   ASSERT_EQ(expected.Outcome, StepFitOutcome::Found);
   ASSERT_TRUE(expected.Start);
 

@@ -91,12 +91,10 @@ std::optional<FoundStep> SystemDialogAction::Fit(const LSystemExpansion& expansi
   const LongWork::Outcome outcome =
       Work_.Wait(QStringLiteral("Подбираю шаг…"), [&](RunControl& control) {
         ExpansionSource commands(expansion);
+        // From the turtle, the drawing may reach the surface's edge, as ever.
+        const int64_t margin = place == FitPlace::Centred ? kSurfaceFitMargin : 0;
         fit = FitWithAngleText(turtle, angle, commands, place,
-                               FitArea{kSurfaceSize, kSurfaceSize,
-                                       place == FitPlace::Centred
-                                           ? DefaultFitMargin(kSurfaceSize, kSurfaceSize)
-                                           : 0},
-                               &control);
+                               FitArea{kSurfaceSize, kSurfaceSize, margin}, &control);
         return std::optional<std::string>();
       });
   if (!outcome.Started) return std::nullopt;
