@@ -15,6 +15,7 @@
 #include "FieldRead.h"
 #include "Form.h"
 #include "FormFit.h"
+#include "LSystemRun.h"
 #include "Render.h"
 #include "StepFit.h"
 #include "SystemFile.h"
@@ -123,6 +124,32 @@ TEST(Examples, EachFitsCentredWithinTheMargin) {
     const int room = kLast - kFirst + 1;
     EXPECT_GE(std::max(right - left + 1, bottom - top + 1) * 10, room * 9)
         << "columns " << left << " to " << right << ", rows " << top << " to " << bottom;
+  }
+}
+
+TEST(Examples, EachFitsCentredOnSurfacesOfOtherSizes) {
+  // The fit takes the surface's size; a larger surface uses it unchanged.
+  const FitArea areas[] = {{1000, 1000, DefaultFitMargin(1000, 1000)},
+                           {640, 480, DefaultFitMargin(640, 480)}};
+  for (const std::string& name : ExampleNames()) {
+    const std::string path = std::string(EXAMPLES_DIR) + "/" + name + ".lsys";
+    std::ifstream in(path, std::ios::binary);
+    const SystemFileRead read = ReadSystemFile(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_FALSE(read.Error) << name;
+    const double angle = ReadReal(*read.File.Right).Value;
+    for (const FitArea& area : areas) {
+      SCOPED_TRACE(name + " on " + std::to_string(area.Width) + " x " +
+                   std::to_string(area.Height));
+      ExpansionSource commands(read.File.Expansion);
+      const StepFit fit = FitStep({}, angle, commands, FitPlace::Centred, area);
+      ASSERT_EQ(fit.Outcome, StepFitOutcome::Found);
+      ASSERT_TRUE(fit.Start);
+      EXPECT_LE(fit.Passes, 3);
+      const TTurtleState start{fit.Start->X, fit.Start->Y, 0, true};
+      EXPECT_TRUE(StepFits(start, angle, fit.Step, commands, area));
+      EXPECT_FALSE(StepFits(start, angle, fit.Step * 1.02, commands, area))
+          << "a step 2 % larger fits as well";
+    }
   }
 }
 
