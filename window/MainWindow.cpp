@@ -150,9 +150,10 @@ void MainWindow::FitStep() {
   } else {
     expansion = LSystemExpansion{LSystem{Form1->Algo->Text(), {}}, 0};
   }
-  const std::optional<QString> step =
-      Form1->Systems()->FitStepText(*expansion, QString::fromStdString(Form1->Right->Text()));
-  if (step) Form1->Ahead->SetText(step->toStdString());
+  // From where the turtle stands, as the dialog's fit without "По центру".
+  const std::optional<FoundStep> found = Form1->Systems()->Fit(
+      *expansion, QString::fromStdString(Form1->Right->Text()), FitPlace::FromTurtle);
+  if (found) Form1->Ahead->SetText(found->Step.toStdString());
 }
 
 void MainWindow::SetBusy(bool busy) {

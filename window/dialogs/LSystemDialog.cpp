@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -84,6 +85,7 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
       Step(new QLineEdit(this)),
       Angle(new QLineEdit(this)),
       FitButton(new QPushButton(QStringLiteral("Подобрать шаг"), this)),
+      Centred(new QCheckBox(QStringLiteral("По центру"), this)),
       OpenButton(new QPushButton(QStringLiteral("Открыть…"), this)),
       SaveButton(new QPushButton(QStringLiteral("Сохранить…"), this)),
       OkButton(new QPushButton(QStringLiteral("ОК"), this)),
@@ -127,6 +129,9 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   auto* stepRow = new QHBoxLayout;
   stepRow->addWidget(Step, 1);
   stepRow->addWidget(FitButton);
+  stepRow->addWidget(Centred);
+  Centred->setChecked(true);
+  Centred->setEnabled(static_cast<bool>(Fit_));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Образец:"), Examples);
@@ -162,7 +167,8 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   setTabOrder(Rules, Rounds);
   setTabOrder(Rounds, Step);
   setTabOrder(Step, FitButton);
-  setTabOrder(FitButton, Angle);
+  setTabOrder(FitButton, Centred);
+  setTabOrder(Centred, Angle);
   Axiom->setFocus();
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -180,8 +186,16 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   connect(Axiom, &QLineEdit::textChanged, this, &LSystemDialog::Reread);
   connect(Rules, &QPlainTextEdit::textChanged, this, &LSystemDialog::Reread);
   connect(Rounds, &QLineEdit::textChanged, this, &LSystemDialog::Reread);
-  connect(Step, &QLineEdit::textEdited, this, [this](const QString& text) { Ahead_ = text; });
-  connect(Angle, &QLineEdit::textEdited, this, [this](const QString& text) { Right_ = text; });
+  // A step or angle typed by the person is no longer the fitted one, so the
+  // fit's start goes with it.
+  connect(Step, &QLineEdit::textEdited, this, [this](const QString& text) {
+    Ahead_ = text;
+    Start_.reset();
+  });
+  connect(Angle, &QLineEdit::textEdited, this, [this](const QString& text) {
+    Right_ = text;
+    Start_.reset();
+  });
   connect(Examples, &QComboBox::activated, this,
           [this](int index) { OpenFrom(Examples->itemData(index).toString()); });
   connect(OpenButton, &QPushButton::clicked, this, [this] {
@@ -196,8 +210,10 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   connect(FitButton, &QPushButton::clicked, this, [this] {
     const std::optional<LSystemChoice> choice = Choice();
     if (!choice || !Fit_) return;
-    if (std::optional<QString> step = Fit_(choice->Expansion, Right_)) {
-      Ahead_ = std::move(*step);
+    const FitPlace place = Centred->isChecked() ? FitPlace::Centred : FitPlace::FromTurtle;
+    if (std::optional<FoundStep> found = Fit_(choice->Expansion, Right_, place)) {
+      Ahead_ = std::move(found->Step);
+      Start_ = found->Start;
       ShowStepAndAngle();
     }
   });
@@ -232,7 +248,11 @@ bool LSystemDialog::OpenFrom(const QString& path) {
     return false;
   }
   ShowSystem(read.File->Expansion);
-  if (read.File->Ahead) Ahead_ = Text(*read.File->Ahead);
+  if (read.File->Ahead) {
+    Ahead_ = Text(*read.File->Ahead);
+    // The start went with the fitted step.
+    Start_.reset();
+  }
   if (read.File->Right) Right_ = Text(*read.File->Right);
   ShowStepAndAngle();
   return true;
