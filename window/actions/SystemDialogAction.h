@@ -3,6 +3,7 @@
 // Ctrl+L and "L-система…": the L-system dialog opened over the window on the
 // command field's system, and what it chose put into the fields.
 
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -34,6 +35,9 @@ class SystemDialogAction : public QObject {
 
   // Where the dialog lists examples from; empty for the installed ones.
   QString ExamplesFolder;
+  // The pace of "Выполнить" on this machine, for the dialog's estimate;
+  // none for the default.
+  std::function<double()> CommandsPerSecond;
 
   // Disabled while a click works, as the file actions are.
   void SetEnabled(bool enabled);

@@ -27,6 +27,7 @@
 #include "FileNames.h"
 #include "FileSave.h"
 #include "LSystemInput.h"
+#include "LSystemWalk.h"
 #include "SystemExamples.h"
 #include "SystemFile.h"
 
@@ -81,6 +82,7 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
       Rules(new QPlainTextEdit(this)),
       Rounds(new QSpinBox(this)),
       Count(new QLabel(this)),
+      Estimate(new QLabel(this)),
       Mistake(new QLabel(this)),
       Step(new QLabel(this)),
       Angle(new QLabel(this)),
@@ -91,7 +93,8 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
       Fit_(std::move(start.Fit)),
       Ahead_(std::move(start.Ahead)),
       Right_(std::move(start.Right)),
-      Folder_(start.Folder.isEmpty() ? QDir::currentPath() : std::move(start.Folder)) {
+      Folder_(start.Folder.isEmpty() ? QDir::currentPath() : std::move(start.Folder)),
+      CommandsPerSecond_(start.CommandsPerSecond) {
   setWindowTitle(QStringLiteral("L-система"));
 
   // Return in the rules starts a new line; Tab goes on to "Шагов".
@@ -128,6 +131,7 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   form->addRow(QStringLiteral("Правила:"), Rules);
   form->addRow(QStringLiteral("Шагов:"), Rounds);
   form->addRow(QStringLiteral("Команд:"), Count);
+  form->addRow(QStringLiteral("Займет:"), Estimate);
   form->addRow(Mistake);
   form->addRow(QStringLiteral("Шаг:"), stepRow);
   form->addRow(QStringLiteral("Угол:"), Angle);
@@ -202,6 +206,13 @@ std::optional<LSystemChoice> LSystemDialog::Ask(QWidget* parent, LSystemDialogSt
   return dialog.Choice();
 }
 
+std::string LSystemDialog::ExpansionEstimateText(const LSystemExpansion& expansion) const {
+  // An expansion past 2^64 - 1 commands counts as UINT64_MAX, which is
+  // longer than a century at any pace.
+  return EstimateText(
+      RunSeconds(ExpansionLength(expansion.System, expansion.Rounds), CommandsPerSecond_));
+}
+
 std::optional<LSystemChoice> LSystemDialog::Choice() const {
   LSystemInputRead read =
       ReadLSystemInput(Axiom->text().toStdString(), Rules->toPlainText().toStdString(),
@@ -259,6 +270,7 @@ void LSystemDialog::Reread() {
   }
   Rules->setExtraSelections(marks);
   Count->setText(read.Error ? QString() : Text(ExpansionCountText(read.Expansion)));
+  Estimate->setText(read.Error ? QString() : Text(ExpansionEstimateText(read.Expansion)));
   Mistake->setText(read.Error ? Text(read.Error->Message) : QString());
   OkButton->setEnabled(!read.Error);
   SaveButton->setEnabled(!read.Error);

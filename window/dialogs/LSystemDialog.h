@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QDialog>
 #include <QString>
 
 #include "FileError.h"
 #include "LSystem.h"
+#include "RunEstimate.h"
 
 class QComboBox;
 class QLabel;
@@ -37,6 +39,8 @@ struct LSystemDialogStart {
   StepFinder Fit;                 // "Подобрать шаг"; none disables the button
   QString Folder;              // where the file dialogs open; empty: the current folder
   QString ExamplesFolder;      // empty: InstalledExamplesFolder()
+  // The pace "Выполнить" runs at on this machine, for the estimate.
+  double CommandsPerSecond = kDefaultCommandsPerSecond;
 };
 
 // What the person chose with OK: the system, and the step and angle texts,
@@ -50,8 +54,8 @@ struct LSystemChoice {
 };
 
 // The dialog. The inputs are read as the person types (ReadLSystemInput):
-// the count of commands beside them, or the first mistake in words with the
-// rule line marked, and OK and "Сохранить…" unavailable while a mistake
+// the count of commands beside them and how long they will take to run, or
+// the first mistake in words with the rule line marked, and OK and "Сохранить…" unavailable while a mistake
 // stands. The focus starts in "Аксиома"; Tab goes Аксиома, Правила, Шагов;
 // Ctrl+Return accepts from anywhere in the dialog, Escape cancels. A file
 // that cannot be read or written, or holds a mistake, is named in the error
@@ -87,6 +91,7 @@ class LSystemDialog : public QDialog {
   QPlainTextEdit* const Rules;
   QSpinBox* const Rounds;
   QLabel* const Count;    // the number of commands, "4 294 967 294"
+  QLabel* const Estimate;  // how long "Выполнить" will take, "≈ 43 с"
   QLabel* const Mistake;  // the first mistake, empty while there is none
   QLabel* const Step;     // the step text that OK hands back
   QLabel* const Angle;    // the angle text that OK hands back
@@ -100,12 +105,15 @@ class LSystemDialog : public QDialog {
   // Reads the inputs again and shows the count or the mistake.
   void Reread();
   void ShowStepAndAngle();
+  // How long "Выполнить" will take on `expansion`, in words.
+  std::string ExpansionEstimateText(const LSystemExpansion& expansion) const;
   void ShowFailure(FileTask task, const QString& path, const FileFailure& failure);
 
   StepFinder Fit_;
   QString Ahead_;
   QString Right_;
   QString Folder_;
+  double CommandsPerSecond_;
 };
 
 }  // namespace cherepakha
