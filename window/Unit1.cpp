@@ -189,9 +189,9 @@ bool TForm1::RunAgreed() {
   const long double seconds =
       RunSeconds(ExpansionLength(system->System, system->Rounds), Speed_.CommandsPerSecond());
   if (!(seconds > kAskFirstSeconds)) return true;
-  const QString text = QStringLiteral("Рисунок будет строиться %1 — так быстро этот компьютер "
-                                      "выполняет команды. Его можно прервать кнопкой «Отмена», "
-                                      "нарисованное останется.\n\nНачать?")
+  const QString text = QStringLiteral("На этом компьютере рисунок будет строиться %1. Его можно "
+                                      "прервать кнопкой «Отмена», нарисованное останется.\n\n"
+                                      "Начать?")
                            .arg(QString::fromStdString(EstimateText(seconds)));
   return QMessageBox::question(this, QString::fromUtf8(kApplicationTitle), text,
                                QMessageBox::Yes | QMessageBox::No,

@@ -90,6 +90,8 @@ class TForm1 : public QWidget {
   // The pace of "Выполнить" on this machine, timed on the runs and
   // remembered, which the estimates are made from.
   RunSpeed& Speed() { return Speed_; }
+  // The drawing shown as it grows during a click.
+  LiveDrawing& Live() { return *Live_; }
 
   // The controls, by their names in the form's layout; the window owns them.
   StatusBar* const StatusBar1;

@@ -56,6 +56,7 @@ ControlledWork LiveDrawing::Watch(ControlledWork work) {
 }
 
 void LiveDrawing::Begin() {
+  if (!Enabled_) return;
   try {
     Copy_.resize(kSurfaceBytes);
   } catch (const std::bad_alloc&) {
@@ -96,7 +97,10 @@ void LiveDrawing::Tick() {
       Fresh_ = false;
     }
   }
-  if (!shown.isNull()) View_.ShowFrozen(std::move(shown));
+  if (!shown.isNull()) {
+    View_.ShowFrozen(std::move(shown));
+    ++CopiesShown_;
+  }
   Asked_.store(true, std::memory_order_release);
 }
 

@@ -45,6 +45,12 @@ class LiveDrawing : public QObject {
   // surface when a copy was asked for.
   void AtProgress();
 
+  // Off, the view stays frozen as it was before the work, as the window
+  // did before it drew live; for measuring what the live drawing costs.
+  void SetEnabled(bool enabled) { Enabled_ = enabled; }
+  // The copies shown since the window was made.
+  int CopiesShown() const { return CopiesShown_; }
+
  private:
   // The window's tick: shows the copy that came since the last, asks anew.
   void Tick();
@@ -52,6 +58,8 @@ class LiveDrawing : public QObject {
   const Surface& Surface_;
   SurfaceView& View_;
   QTimer Timer_;
+  bool Enabled_ = true;
+  int CopiesShown_ = 0;
   // Set by the window, cleared by the work once it has copied.
   std::atomic<bool> Asked_{false};
   // Guards the copy and whether it is new.
