@@ -338,7 +338,8 @@ BENCHMARK(WindowSystemRun)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1
 // a second) and without (the view frozen until the end, as before), in turns
 // and each first in every other pair, so that both meet the same machine.
 // The time is the live run's; `still_ms` is the frozen run's mean, `ratio`
-// the median of live ÷ still, `copies_per_s` the pictures the view showed
+// the median of live ÷ still, `total_ratio` all live time ÷ all still time,
+// `copies_per_s` the pictures the view showed
 // per second of live run. Both runs must end on the renderer's picture.
 void WindowLiveRun(benchmark::State& state) {
   const int64_t rounds = state.range(0);
@@ -396,6 +397,7 @@ void WindowLiveRun(benchmark::State& state) {
   std::sort(ratios.begin(), ratios.end());
   state.counters["still_ms"] = stillSeconds * 1e3 / static_cast<double>(ratios.size());
   state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["total_ratio"] = liveSeconds / stillSeconds;
   state.counters["copies_per_s"] = copies / liveSeconds;
   state.SetItemsProcessed(state.iterations() *
                           static_cast<int64_t>(ExpansionLength(DragonSystem(rounds).System,
