@@ -379,7 +379,8 @@ void WindowLiveRun(benchmark::State& state) {
     for (const bool turn : {liveFirst, !liveFirst}) {
       const double seconds = timedClick(turn);
       if (seconds < 0 || !drewTheRenderersPicture()) {
-        state.SkipWithError(seconds < 0 ? "the click never ended" : "the window drew another picture");
+        state.SkipWithError(seconds < 0 ? "the click never ended"
+                                        : "the window drew another picture");
         return;
       }
       (turn ? live : still) = seconds;

@@ -189,9 +189,10 @@ bool TForm1::RunAgreed() {
   const long double seconds =
       RunSeconds(ExpansionLength(system->System, system->Rounds), Speed_.CommandsPerSecond());
   if (!(seconds > kAskFirstSeconds)) return true;
-  const QString text = QStringLiteral("На этом компьютере рисунок будет строиться %1. Его можно "
-                                      "прервать кнопкой «Отмена», нарисованное останется.\n\n"
-                                      "Начать?")
+  const QString text = QStringLiteral(
+                           "На этом компьютере рисунок будет строиться %1. Его можно "
+                           "прервать кнопкой «Отмена», нарисованное останется.\n\n"
+                           "Начать?")
                            .arg(QString::fromStdString(EstimateText(seconds)));
   return QMessageBox::question(this, QString::fromUtf8(kApplicationTitle), text,
                                QMessageBox::Yes | QMessageBox::No,
@@ -219,20 +220,19 @@ void TForm1::Press(Button button) {
   Image1->Freeze();
   Live_->Begin();
   LastRun_ = {};
-  Work_.Start(
-      QStringLiteral("Выполняю…"), Live_->Watch([this, button](RunControl& control) {
-        const auto start = std::chrono::steady_clock::now();
-        std::optional<std::string> report = Form_.Press(button, &control);
-        // A cancelled run's time includes the wait for the cancel; only
-        // whole runs are timed.
-        if (button == Button::Run && !control.Cancelled()) {
-          LastRun_ = {control.Done(), std::chrono::duration<double>(
-                                          std::chrono::steady_clock::now() - start)
-                                          .count()};
-        }
-        return report;
-      }),
-      [this](std::optional<std::string> report) { FinishClick(std::move(report)); });
+  ControlledWork work = [this, button](RunControl& control) {
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<std::string> report = Form_.Press(button, &control);
+    // A cancelled run's time includes the wait for the cancel; only whole
+    // runs are timed.
+    if (button == Button::Run && !control.Cancelled()) {
+      LastRun_ = {control.Done(),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+    }
+    return report;
+  };
+  Work_.Start(QStringLiteral("Выполняю…"), Live_->Watch(std::move(work)),
+              [this](std::optional<std::string> report) { FinishClick(std::move(report)); });
 }
 
 void TForm1::FinishClick(std::optional<std::string> report) {

@@ -64,8 +64,8 @@ QImage Shown(SurfaceView& view) {
 const QImage& StartSurface() {
   static const QImage start = [] {
     const Form blank({kClientWidth, kClientHeight});
-    return QImage(reinterpret_cast<const uchar*>(blank.Canvas().Bits()), kSurfaceSize,
-                  kSurfaceSize, Surface::BytesPerLine(), QImage::Format_Grayscale8)
+    return QImage(reinterpret_cast<const uchar*>(blank.Canvas().Bits()), kSurfaceSize, kSurfaceSize,
+                  Surface::BytesPerLine(), QImage::Format_Grayscale8)
         .copy();
   }();
   return start;
@@ -146,9 +146,8 @@ TEST_F(LongRun, TheSurfaceShowsTheDrawingGrowAndEndsAsTheRenderersPicture) {
   ASSERT_FALSE(firstInked.isNull()) << "the surface stayed blank through " << views << " looks";
 
   const std::unique_ptr<Form> rendered = RenderDragon(25, "0.04");
-  EXPECT_EQ(std::memcmp(Form1.Behaviour().Canvas().Bits(), rendered->Canvas().Bits(),
-                        kSurfaceBytes),
-            0)
+  EXPECT_EQ(
+      std::memcmp(Form1.Behaviour().Canvas().Bits(), rendered->Canvas().Bits(), kSurfaceBytes), 0)
       << "the window drew another picture";
   // Drawing only adds ink, so what was shown during the run is part of the
   // end; and the end shows the whole picture again.
@@ -164,9 +163,9 @@ TEST_F(LongRun, TheSurfaceShowsTheDrawingGrowAndEndsAsTheRenderersPicture) {
     }
   }
   EXPECT_LE(InkOf(firstInked), InkOf(end));
-  EXPECT_EQ(InkOf(end), InkOf(QImage(reinterpret_cast<const uchar*>(rendered->Canvas().Bits()),
-                                     kSurfaceSize, kSurfaceSize, Surface::BytesPerLine(),
-                                     QImage::Format_Grayscale8)));
+  EXPECT_EQ(InkOf(end),
+            InkOf(QImage(reinterpret_cast<const uchar*>(rendered->Canvas().Bits()), kSurfaceSize,
+                         kSurfaceSize, Surface::BytesPerLine(), QImage::Format_Grayscale8)));
 }
 
 TEST_F(LongRun, CancelKeepsWhatWasDrawnAndShowsIt) {
@@ -191,8 +190,8 @@ TEST_F(LongRun, ProgressSaysTheTimeLeftAndBlocksNoCloseButton) {
   EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
   auto* bar = Form1.Progress()->findChild<QProgressBar*>();
   ASSERT_NE(bar, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->text().contains(QStringLiteral("осталось")); },
-                              20000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return bar->text().contains(QStringLiteral("осталось")); }, 20000))
       << bar->text().toStdString();
   // "12% · осталось ≈ 40 с", or longer on a slow machine.
   EXPECT_TRUE(bar->text().contains(QStringLiteral("% · осталось ≈ ")) ||
@@ -324,12 +323,12 @@ TEST_F(LongRun, ARunPastAMinuteAsksFirstAndNoGoesBack) {
   Form1.Right->SetText("90");
   Form1.Algo->SetSystem({kDragon, 16});
   std::string asked;
-  bool shown = HandleModalDuring<QMessageBox>(
-      [&] { QTest::mouseClick(Form1.Button5, Qt::LeftButton); },
-      [&](QMessageBox& box) {
-        asked = box.text().toStdString();
-        box.button(QMessageBox::No)->click();
-      });
+  bool shown =
+      HandleModalDuring<QMessageBox>([&] { QTest::mouseClick(Form1.Button5, Qt::LeftButton); },
+                                     [&](QMessageBox& box) {
+                                       asked = box.text().toStdString();
+                                       box.button(QMessageBox::No)->click();
+                                     });
   ASSERT_TRUE(shown);
   EXPECT_NE(asked.find("≈ 4 мин"), std::string::npos) << asked;
   EXPECT_FALSE(Form1.Busy());
@@ -407,12 +406,11 @@ TEST(DialogEstimate, TheWindowsDialogUsesThePaceTimedThere) {
   window.Speed().Timed(1'000'000'000, 1000.0);  // a million a second
   window.Algo->SetSystem(kDragon30);
   std::string shown;
-  ASSERT_TRUE(HandleModalDuring<LSystemDialog>(
-      [&] { window.Systems()->Open(); },
-      [&](LSystemDialog& dialog) {
-        shown = dialog.Estimate->text().toStdString();
-        dialog.reject();
-      }));
+  ASSERT_TRUE(HandleModalDuring<LSystemDialog>([&] { window.Systems()->Open(); },
+                                               [&](LSystemDialog& dialog) {
+                                                 shown = dialog.Estimate->text().toStdString();
+                                                 dialog.reject();
+                                               }));
   EXPECT_EQ(shown, "≈ 1 ч");
 }
 

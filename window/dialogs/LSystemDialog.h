@@ -54,12 +54,13 @@ struct LSystemChoice {
 };
 
 // The dialog. The inputs are read as the person types (ReadLSystemInput):
-// the count of commands beside them and how long they will take to run, or
-// the first mistake in words with the rule line marked, and OK and "Сохранить…" unavailable while a mistake
+// the count of commands beside them, or the first mistake in words with the
+// rule line marked, and OK and "Сохранить…" unavailable while a mistake
 // stands. The focus starts in "Аксиома"; Tab goes Аксиома, Правила, Шагов;
 // Ctrl+Return accepts from anywhere in the dialog, Escape cancels. A file
 // that cannot be read or written, or holds a mistake, is named in the error
 // box with the reason, and the inputs stay as they were.
+// Below the count, how long "Выполнить" will take at the start's pace.
 class LSystemDialog : public QDialog {
   Q_OBJECT
 

@@ -26,9 +26,9 @@ void ShowProgressValue(QProgressDialog& dialog, int value) {
 void ShowTimeLeft(QProgressDialog& dialog, long double seconds) {
   auto* bar = dialog.findChild<QProgressBar*>();
   if (bar == nullptr) return;
-  const QString format =
-      seconds < 0 ? QStringLiteral("%p%")
-                  : QStringLiteral("%p% · осталось ") + QString::fromStdString(EstimateText(seconds));
+  const QString format = seconds < 0 ? QStringLiteral("%p%")
+                                     : QStringLiteral("%p% · осталось ") +
+                                           QString::fromStdString(EstimateText(seconds));
   if (bar->format() != format) bar->setFormat(format);
 }
 
