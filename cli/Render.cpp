@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommandFile.h"
+#include "FormFit.h"
 
 namespace cherepakha {
 namespace {
@@ -32,6 +33,8 @@ LoadedActions LoadActions(std::vector<Action> actions) {
           TypeContent{CommandContent::FromSystem(std::move(system->Expansion))});
     } else if (PressButton* press = std::get_if<PressButton>(&action)) {
       loaded.Actions.emplace_back(std::in_place_type<PressButton>, PressButton{press->Pressed});
+    } else if (std::holds_alternative<FitDrawing>(action)) {
+      loaded.Actions.emplace_back(std::in_place_type<FitDrawing>);
     } else if (TypeSystemFile* systemFile = std::get_if<TypeSystemFile>(&action)) {
       SystemFileArgument read = ReadSystemFileArgument(systemFile->Path);
       if (read.Error) return {{}, std::move(read.Error)};
@@ -67,8 +70,16 @@ const CommandContent* LastContent(const std::vector<FormAction>& actions) {
 }
 
 std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
-                                    ProgressLine* progress) {
+                                    ProgressLine* progress, int64_t fitMargin) {
   std::vector<std::string> reports;
+  // Stops the actions when a command file failed in what just ran.
+  const auto checkFile = [&form] {
+    if (const CommandSource* file = form.Algo.File()) {
+      if (std::optional<std::string> failure = file->Failure()) {
+        throw CommandFileFailure(*failure);
+      }
+    }
+  };
   for (FormAction& action : actions) {
     if (TypeFieldText* typed = std::get_if<TypeFieldText>(&action)) {
       form.Fields.*typed->Target = std::move(typed->Text);
@@ -76,17 +87,22 @@ std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
       // The old content goes now, so that an old text never sits beside the
       // walk of a system or the reads of a file.
       form.Algo = std::move(typed->Content);
+    } else if (std::holds_alternative<FitDrawing>(action)) {
+      if (progress != nullptr) progress->Start();
+      const FormFit fit = FitFormCentred(form, fitMargin, progress);
+      if (progress != nullptr) progress->Finish();
+      checkFile();
+      if (fit.Refusal) {
+        reports.push_back(ErrorReportText(*fit.Refusal));
+      } else if (fit.Fit.Outcome == StepFitOutcome::Found) {
+        ApplyFit(form, fit.Fit);
+      }
     } else {
       const Button pressed = std::get<PressButton>(action).Pressed;
       if (progress != nullptr) progress->Start();
       std::optional<std::string> report = form.Press(pressed, progress);
       if (progress != nullptr) progress->Finish();
-      const CommandSource* file = form.Algo.File();
-      if (pressed == Button::Run && file != nullptr) {
-        if (std::optional<std::string> failure = file->Failure()) {
-          throw CommandFileFailure(*failure);
-        }
-      }
+      if (pressed == Button::Run) checkFile();
       if (report) reports.push_back(std::move(*report));
     }
   }

@@ -3,6 +3,7 @@
 // The renderer's request turned into actions on a form, with the command
 // files opened, ready to run.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "Form.h"
 #include "ProgressLine.h"
 #include "RenderArguments.h"
+#include "FormFit.h"
 
 namespace cherepakha {
 
@@ -34,7 +36,7 @@ struct TypeContent {
 // An action ready to run on the form: command files have been opened, or
 // read into text where they cannot be read again (a pipe). Every typing of
 // the command field is a TypeContent.
-using FormAction = std::variant<TypeFieldText, TypeContent, PressButton>;
+using FormAction = std::variant<TypeFieldText, TypeContent, PressButton, FitDrawing>;
 
 // A command file that failed to read part-way through a run: the render stops
 // there, as it does for a file that cannot be opened, rather than go on with
@@ -65,11 +67,13 @@ LoadedActions LoadActions(std::vector<Action> actions);
 const CommandContent* LastContent(const std::vector<FormAction>& actions);
 
 // Runs the actions on `form` in order, as a user typing and clicking would.
-// Returns the error reports the window would have shown (the Press() texts),
-// in order; an error report does not stop the actions after it. With a
-// progress line, each press reports to it. Throws CommandFileFailure, with
-// the file and the reason, when a command file fails to read during a run.
+// Returns the error reports the window would have shown (the Press() texts,
+// a fit's refusal), in order; an error report does not stop the actions
+// after it. A fit keeps `fitMargin` pixels free. With a progress line, each
+// press and each fit reports to it. Throws CommandFileFailure, with the file
+// and the reason, when a command file fails to read during a run or a fit.
 std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
-                                    ProgressLine* progress = nullptr);
+                                    ProgressLine* progress = nullptr,
+                                    int64_t fitMargin = kSurfaceFitMargin);
 
 }  // namespace cherepakha

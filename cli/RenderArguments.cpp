@@ -33,6 +33,8 @@ enum class OptionKind {
   SaveAlgo,
   SaveLSystem,
   Client,
+  Fit,
+  Margin,
   Help,
   Version
 };
@@ -58,6 +60,8 @@ constexpr OptionName kOptions[] = {
     {"-o", OptionKind::Output},
     {"--output", OptionKind::Output},
     {"--client", OptionKind::Client},
+    {"--fit", OptionKind::Fit},
+    {"--margin", OptionKind::Margin},
     {"-h", OptionKind::Help},
     {"--help", OptionKind::Help},
     {"--version", OptionKind::Version},
@@ -81,15 +85,15 @@ ParsedArguments Usage(std::string message) {
   return {{}, std::move(message)};
 }
 
-// Reads a run of decimal digits no larger than kMaxClientSide. The digits are
+// Reads a run of decimal digits no larger than `limit`. The digits are
 // checked against the limit as they come, so a long run cannot overflow.
-std::optional<int64_t> ParseClientSide(std::string_view digits) {
+std::optional<int64_t> ParseDecimal(std::string_view digits, int64_t limit) {
   if (digits.empty()) return std::nullopt;
   int64_t value = 0;
   for (const char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
-    if (value > kMaxClientSide) return std::nullopt;
+    if (value > limit) return std::nullopt;
   }
   return value;
 }
@@ -155,8 +159,8 @@ std::string_view FieldOption(Field field) {
 std::optional<ClientSize> ParseClientSize(std::string_view text) {
   const std::size_t cross = text.find('x');
   if (cross == std::string_view::npos) return std::nullopt;
-  const std::optional<int64_t> width = ParseClientSide(text.substr(0, cross));
-  const std::optional<int64_t> height = ParseClientSide(text.substr(cross + 1));
+  const std::optional<int64_t> width = ParseDecimal(text.substr(0, cross), kMaxClientSide);
+  const std::optional<int64_t> height = ParseDecimal(text.substr(cross + 1), kMaxClientSide);
   if (!width || !height) return std::nullopt;
   return ClientSize{*width, *height};
 }
@@ -190,6 +194,12 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
     const OptionName* option = FindOption(name);
     if (option == nullptr) return Usage("unknown option " + QuoteArgument(name));
 
+    if (option->Kind == OptionKind::Fit) {
+      if (attached) return Usage(QuoteArgument(name) + " takes no value");
+      request.Actions.emplace_back(std::in_place_type<FitDrawing>);
+      system.Close();
+      continue;
+    }
     if (option->Kind == OptionKind::Help || option->Kind == OptionKind::Version) {
       if (attached) return Usage(QuoteArgument(name) + " takes no value");
       RenderRequest answer;
@@ -263,6 +273,16 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
         request.Client = *client;
         break;
       }
+      case OptionKind::Margin: {
+        const std::optional<int64_t> margin = ParseDecimal(value, kMaxFitMargin);
+        if (!margin) {
+          return Usage(QuoteArgument(name) + " wants a whole number of pixels from 0 to " +
+                       std::to_string(kMaxFitMargin) + ", not " + QuoteArgument(value));
+        }
+        request.Margin = *margin;
+        break;
+      }
+      case OptionKind::Fit:
       case OptionKind::Help:
       case OptionKind::Version: break;
     }
@@ -293,6 +313,14 @@ Actions run in the order given, after start-up:
                     any, as --ahead and --right would
   forward | right | loop | clear | run
                     press "Вперед", "Вправо", "Цикл", "Очистить", "Выполнить"
+  --fit             fit the drawing to the surface, as the window's
+                    "Подобрать шаг" with "По центру" and OK do: the largest
+                    step (three significant digits) and the start (a whole
+                    pixel) that put the command field's drawing, at the angle
+                    field's value and the turtle's heading, on the surface,
+                    centred within the margin; the step is typed into the step
+                    field and the turtle is set down at the start without
+                    drawing, its heading and saved states kept
 Options, anywhere:
   -o, --output PATH write the 400x400 surface as a PNG file when all actions have run
   --save-algo PATH  write the command field's text to PATH when all actions
@@ -305,6 +333,8 @@ Options, anywhere:
                     (default 553x479); W and H decimal, each 0 to 1000000;
                     0x0 is a minimised window, whose reset outlines nothing;
                     a size larger than the surface is clipped to it
+  --margin N        the pixels --fit keeps free on every side, 0 to 199
+                    (default 8: 2 % of the surface's side)
   -h, --help        print this help and exit
   --version         print the version and exit
 
@@ -317,6 +347,9 @@ dragon curve, 2^17 - 2 commands (with --iterations 30, 2^32 - 2 in the same
 memory):
   cherepakha-render --ahead 1 --right 90 --axiom FX --rule X=X+YF+ \
     --rule Y=-FX-Y --iterations 15 run -o dragon.png
+
+Any system fills the surface, centred, whatever step its file gives:
+  cherepakha-render --lsystem dragon.lsys --fit run -o dragon.png
 
 A system file is UTF-8 text, one item a line: a keyword, one space and the
 value, the rest of the line byte for byte; '#' starts a comment line, empty
@@ -337,8 +370,8 @@ it was.
 
 Standard output: the five status panels at the end, one per line.
 Standard error: each error report, one per line, in order. When it is a
-terminal, a run or loop that takes over a second shows its progress there
-on one line, removed when it ends.
+terminal, a run, loop or fit that takes over a second shows its progress
+there on one line, removed when it ends.
 Exit status: 0; 1 when an error report was shown or memory ran out; 2 for a
 usage error (then nothing is printed on standard output and no file is
 written).

@@ -21,6 +21,9 @@ namespace cherepakha {
 inline constexpr ClientSize kDefaultClient = kDesignedClient;
 // The largest width or height --client accepts.
 inline constexpr int64_t kMaxClientSide = 1000000;
+// The widest margin --margin accepts: one that leaves two pixels between
+// the margins on the 400 x 400 surface.
+inline constexpr int64_t kMaxFitMargin = (kSurfaceSize - 1) / 2;
 
 // The edit fields an action can type into.
 enum class Field { Ahead, Right, Loop, Algo };
@@ -58,8 +61,18 @@ struct PressButton {
   bool operator==(const PressButton&) const = default;
 };
 
+// "Подобрать шаг" with "По центру", then OK, as the window's L-system dialog
+// does it: the largest step and the start that put the command field's
+// drawing, at the angle field's value and the turtle's heading, on the
+// surface, centred within the margin; the step is typed into the step field
+// and the turtle set down at the start without drawing.
+struct FitDrawing {
+  bool operator==(const FitDrawing&) const = default;
+};
+
 // One action of the command line, in the order given.
-using Action = std::variant<TypeText, TypeFile, TypeLSystem, TypeSystemFile, PressButton>;
+using Action =
+    std::variant<TypeText, TypeFile, TypeLSystem, TypeSystemFile, PressButton, FitDrawing>;
 
 enum class RenderMode { Render, Help, Version };
 
@@ -71,6 +84,9 @@ struct RenderRequest {
   std::optional<std::string> SaveAlgoPath;     // --save-algo
   std::optional<std::string> SaveLSystemPath;  // --save-lsystem
   ClientSize Client = kDefaultClient;
+  // --margin: the pixels --fit keeps free; nothing for the default
+  // (kSurfaceFitMargin).
+  std::optional<int64_t> Margin;
   bool operator==(const RenderRequest&) const = default;
 };
 
@@ -84,8 +100,8 @@ struct ParsedArguments {
 // here. The first -h/--help or --version ends the parsing, so the arguments
 // after it are not looked at. A value-taking option takes the next argument
 // whatever it looks like ("--ahead -10" types "-10"); long options also take
-// "--name=VALUE". A later -o, --save-algo, --save-lsystem or --client
-// replaces an earlier one. An --axiom and the --rule and --iterations options after it, up to the
+// "--name=VALUE". A later -o, --save-algo, --save-lsystem, --client or
+// --margin replaces an earlier one. An --axiom and the --rule and --iterations options after it, up to the
 // next action, make one TypeLSystem action in the --axiom's place.
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args);
 

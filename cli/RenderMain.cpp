@@ -14,6 +14,7 @@
 #include "CommandContent.h"
 #include "CommandFile.h"
 #include "Form.h"
+#include "FormFit.h"
 #include "OutOfMemory.h"
 #include "OutputFile.h"
 #include "PngFile.h"
@@ -72,7 +73,8 @@ int Render(RenderRequest& request) {
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   std::vector<std::string> reports;
   try {
-    reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr);
+    reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr,
+                         request.Margin.value_or(kSurfaceFitMargin));
   } catch (const CommandFileFailure& failure) {
     return UsageError(failure.what());
   }

@@ -25,6 +25,7 @@ struct ActionArguments {
     Out.insert(Out.end(), {"--iterations", std::to_string(expansion.Rounds)});
   }
   void operator()(const PressButton& press) const { Out.emplace_back(ButtonWord(press.Pressed)); }
+  void operator()(const FitDrawing&) const { Out.emplace_back("--fit"); }
 };
 
 }  // namespace
@@ -45,6 +46,9 @@ std::vector<std::string> RequestArguments(const RenderRequest& request) {
   if (request.Client != kDefaultClient) {
     arguments.insert(arguments.end(), {"--client", std::to_string(request.Client.Width) + "x" +
                                                        std::to_string(request.Client.Height)});
+  }
+  if (request.Margin) {
+    arguments.insert(arguments.end(), {"--margin", std::to_string(*request.Margin)});
   }
   return arguments;
 }

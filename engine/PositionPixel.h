@@ -11,9 +11,15 @@
 
 namespace cherepakha {
 
+// The column (or row) of position (0, 0) on a surface `side` pixels wide (or
+// high): side div 2, so 200 of 0 to 399, and 2 of 0 to 4.
+constexpr int64_t OriginPixelOf(int64_t side) {
+  return side / 2;
+}
+
 // The column and row of position (0, 0), where the turtle starts: the
 // surface's centre.
-inline constexpr int64_t kOriginPixel = kSurfaceSize / 2;
+inline constexpr int64_t kOriginPixel = OriginPixelOf(kSurfaceSize);
 
 // kOriginPixel in extended precision, as the mapping adds it.
 inline constexpr Extended kPixelOrigin = kOriginPixel;
@@ -24,21 +30,30 @@ inline constexpr Extended kPixelOrigin = kOriginPixel;
 inline constexpr Extended kSurfaceLow = -0.5L;
 inline constexpr Extended kSurfaceHigh = kSurfaceSize - 0.5L;
 
-// The pixel of position (x, y) into `pixel`: kOriginPixel + x and
-// kOriginPixel - y (positions grow upwards, rows downwards), each summed in
-// extended precision and rounded once, to nearest with ties to even, so
-// (0.5, -1.2) lands on column 200, row 201 and (1.5, 0) on column 202.
-// False, leaving `pixel` alone, when the position lies outside the 64-bit
-// range. The row is rounded first; both fail the same way, so the order only
+// The pixel of position (x, y) on a surface whose position (0, 0) is the
+// pixel `origin`, into `pixel`: origin.X + x and origin.Y - y (positions grow
+// upwards, rows downwards), each summed in extended precision and rounded
+// once, to nearest with ties to even, so from the origin (200, 200),
+// (0.5, -1.2) lands on column 200, row 201 and (1.5, 0) on column 202. False,
+// leaving `pixel` alone, when the position lies outside the 64-bit range.
+// The row is rounded first; both fail the same way, so the order only
 // matters to someone stepping through in a debugger.
-inline bool TryPixelOf(double x, double y, PixelPoint& pixel) {
+inline bool TryPixelFrom(PixelPoint origin, double x, double y, PixelPoint& pixel) {
   int64_t row;
   int64_t column;
-  if (!TryRoundToInt64(kPixelOrigin - y, row) || !TryRoundToInt64(kPixelOrigin + x, column)) {
+  if (!TryRoundToInt64(Extended(origin.Y) - y, row) ||
+      !TryRoundToInt64(Extended(origin.X) + x, column)) {
     return false;
   }
   pixel = {column, row};
   return true;
+}
+
+// TryPixelFrom on the drawing surface, whose origin is its centre: the
+// mapping the turtle draws by. The origin is a constant, which the compiler
+// folds into the sums.
+inline bool TryPixelOf(double x, double y, PixelPoint& pixel) {
+  return TryPixelFrom({kOriginPixel, kOriginPixel}, x, y, pixel);
 }
 
 // TryPixelOf for a position known to round within the 64-bit range: the same

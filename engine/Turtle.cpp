@@ -17,6 +17,15 @@ void Turtle::Reset(ClientSize client) {
   WriteStatusBar();
 }
 
+void Turtle::MoveTo(double x, double y) {
+  PixelPoint pixel;
+  if (!TryPixelOf(x, y, pixel)) ThrowFault(Fault::Invalid);
+  State_.X = x;
+  State_.Y = y;
+  Surface_.MoveTo(pixel);
+  WriteStatusBar();
+}
+
 void Turtle::ThrowFault(Fault fault) {
   switch (fault) {
     case Fault::Overflow: throw FloatError(FloatFault::Overflow);

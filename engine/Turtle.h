@@ -59,6 +59,14 @@ class Turtle {
   // Refreshes panels 0-3 from the state and empties the activity panel.
   void WriteStatusBar() { Status_.Refresh(State_); }
 
+  // Lifts the turtle and sets it down at (x, y) without drawing, as a fitted
+  // drawing's start is taken: the heading, the pen and the saved states stay,
+  // the surface's current point moves to the pixel of (x, y), and the panels
+  // show the new position with the activity panel empty. Throws
+  // FloatError(Invalid), changing nothing, when that pixel lies outside the
+  // 64-bit range, as a move there would.
+  void MoveTo(double x, double y);
+
  private:
   enum class Fault : uint8_t { None, Overflow, Invalid, StackFull };
 

@@ -66,6 +66,12 @@ class Form {
   // stop early when it is cancelled, keeping what they did, without a report.
   std::optional<std::string> Press(Button button, RunControl* control = nullptr);
 
+  // Lifts the turtle and sets it down at (x, y) without drawing, as a fitted
+  // drawing's start is taken (Turtle::MoveTo): the heading and the saved
+  // states stay, the panels show the new position. Throws FloatError where
+  // no pixel is.
+  void MoveTurtleTo(double x, double y) { Turtle_.MoveTo(x, y); }
+
   // The handlers; they throw what escapes them (FloatError, StackFullError).
   void FormCreate();
   void Button1Click();

@@ -12,8 +12,9 @@
 #include "CommandDecode.h"
 #include "Extended.h"
 #include "FieldRead.h"
+#include "HeadingGrain.h"
 #include "HeadingTable.h"
-#include "LSystemWalk.h"
+#include "LSystemRun.h"
 #include "PositionPixel.h"
 #include "Surface.h"
 #include "Turtle.h"
@@ -21,12 +22,52 @@
 namespace cherepakha {
 namespace {
 
-// Whether a position's pixel, as the turtle computes it, is on the surface.
-bool OnSurface(double x, double y) {
-  PixelPoint pixel;
-  if (!TryPixelOf(x, y, pixel)) return false;
-  return pixel.Y >= 0 && pixel.Y < kSurfaceSize && pixel.X >= 0 && pixel.X < kSurfaceSize;
-}
+// The pixels a fit keeps the drawing on, and the positions whose pixels
+// those are.
+class AreaBounds {
+ public:
+  explicit AreaBounds(const FitArea& area)
+      : Origin_{OriginPixelOf(area.Width), OriginPixelOf(area.Height)},
+        First_{area.Margin, area.Margin},
+        Last_{area.Width - 1 - area.Margin, area.Height - 1 - area.Margin},
+        InsideLowX_(static_cast<double>(LowX() + kHair)),
+        InsideHighX_(static_cast<double>(HighX() - kHair)),
+        InsideLowY_(static_cast<double>(LowY() + kHair)),
+        InsideHighY_(static_cast<double>(HighY() - kHair)) {}
+
+  // Whether a position's pixel, as the turtle computes it, lies within:
+  // at once for a position more than a hair inside the bounds below, and by
+  // its pixel near them, where rounding decides. Nearly every position of a
+  // pass is inside, and two comparisons cost less than two roundings.
+  bool Holds(double x, double y) const {
+    if (x > InsideLowX_ && x < InsideHighX_ && y > InsideLowY_ && y < InsideHighY_) [[likely]] {
+      return true;
+    }
+    PixelPoint pixel;
+    if (!TryPixelFrom(Origin_, x, y, pixel)) return false;
+    return pixel.X >= First_.X && pixel.X <= Last_.X && pixel.Y >= First_.Y && pixel.Y <= Last_.Y;
+  }
+
+  // The positions whose pixels lie within, on each axis, but for the ties at
+  // the very ends, which rounding to even decides: a pixel's column c holds
+  // the X from c - 0.5 - origin to c + 0.5 - origin, and Y grows upwards
+  // while rows grow downwards.
+  Extended LowX() const { return First_.X - 0.5L - Origin_.X; }
+  Extended HighX() const { return Last_.X + 0.5L - Origin_.X; }
+  Extended LowY() const { return Origin_.Y - Last_.Y - 0.5L; }
+  Extended HighY() const { return Origin_.Y - First_.Y + 0.5L; }
+
+ private:
+  // Far more than the roundings of the bounds to double and of a position's
+  // pixel sum, on any surface up to 2^30 pixels a side, and far less than a
+  // pixel.
+  static constexpr Extended kHair = 0x1p-20L;
+
+  PixelPoint Origin_;
+  PixelPoint First_;
+  PixelPoint Last_;
+  double InsideLowX_, InsideHighX_, InsideLowY_, InsideHighY_;
+};
 
 // Counts the commands walked over all passes and asks the control whether to
 // go on.
@@ -59,38 +100,69 @@ class Progress {
   uint64_t Done_ = 0;
 };
 
-enum class PassEnd { Walked, Stopped, Cancelled };
+enum class PassEnd { Walked, Stopped, Cancelled, SourceFailed };
 
-// Walks the expansion a piece at a time, giving each to `take` until it
-// returns false; checks with `progress` at every piece.
+// How much of a source a pass fetches at once: a run's piece, which keeps a
+// walk or a file's reads cheap beside the moves.
+constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+
+// Walks the commands from their start a check's worth at a time, giving
+// each stretch to `take` until it returns false; checks with `progress`
+// before every stretch. A text the source holds is walked where it lies.
 template <typename Take>
-PassEnd Pass(const LSystemExpansion& expansion, Progress* progress, Take&& take) {
-  LSystemWalk walk(expansion.System, expansion.Rounds);
-  char piece[RunControl::kCheckInterval];
-  while (const std::size_t got = walk.Next(piece)) {
-    if (progress != nullptr && !progress->Continue(got)) return PassEnd::Cancelled;
-    if (!take(std::string_view(piece, got))) return PassEnd::Stopped;
+PassEnd Pass(CommandSource& commands, Progress* progress, Take&& take) {
+  commands.Restart();
+  const auto walk = [&](std::string_view piece) {
+    for (std::size_t at = 0; at < piece.size(); at += RunControl::kCheckInterval) {
+      const std::string_view stretch = piece.substr(at, RunControl::kCheckInterval);
+      if (progress != nullptr && !progress->Continue(stretch.size())) return PassEnd::Cancelled;
+      if (!take(stretch)) return PassEnd::Stopped;
+    }
+    return PassEnd::Walked;
+  };
+  if (const std::optional<std::string_view> text = commands.Held()) return walk(*text);
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
+  while (const std::size_t got = commands.Next(std::span<char>(piece.get(), kPieceSize))) {
+    const PassEnd end = walk(std::string_view(piece.get(), got));
+    if (end != PassEnd::Walked) return end;
   }
-  return PassEnd::Walked;
+  return commands.Failure() ? PassEnd::SourceFailed : PassEnd::Walked;
 }
 
-// The moves of a pass, for DecodeCommands: turns, saves and restores made on
-// `now` as the turtle makes them, saving into `saved`, and `forward(now,
-// step)` for each "F". A move returns false at an error, or when `forward`
-// does, which ends the pass.
-template <typename State, typename Forward>
+// The moves of a pass, for DecodeCommands: turns, saves and restores made
+// on a copy of the state as the turtle makes them, saving into `saved`, and
+// `advance.Forward(now, step)` for each "F". A move returns false at an
+// error, or when Forward does, which ends the pass. With kExactTurns, a turn
+// is one subtraction in double, which gives the bits of the extended one
+// where the headings' grain allows it (HeadingGrain.h) and cannot overflow.
+//
+// The state and the advance are copies, taken for a stretch and handed back
+// after it, for the reason the turtle's own moves are (Turtle::Moves): a
+// loop over millions of commands keeps them in registers, where fields
+// reached through references go back to memory at every move and are read
+// back right after, which stalls the processor and made a pass cost twice
+// a run.
+template <bool kExactTurns, typename State, typename Advance>
 class PassMoves {
  public:
-  PassMoves(State& now, std::vector<State>& saved, Forward& forward)
-      : Now_(now), Saved_(saved), Forward_(forward) {}
+  PassMoves(const State& now, std::vector<State>& saved, const Advance& advance)
+      : Now_(now), Saved_(saved), Advance_(advance) {}
 
-  bool GoAhead(double step) { return GoOn(Forward_(Now_, step)); }
+  bool GoAhead(double step) { return GoOn(Advance_.Forward(Now_, step)); }
   bool TurnRight(double angle) {
-    return GoOn(TryStoreDouble(Extended(Now_.D) - angle, Now_.D));
+    if constexpr (kExactTurns) {
+      Now_.D = Now_.D - angle;
+      return true;
+    } else {
+      return GoOn(TryStoreDouble(Extended(Now_.D) - angle, Now_.D));
+    }
   }
   bool Save() {
     if (Saved_.size() == kMaxSavedStates) return GoOn(false);
-    Saved_.push_back(Now_);
+    // A copy is pushed, so that the state's own address never escapes into
+    // the vector's growth and the state can stay in registers.
+    const State pushed = Now_;
+    Saved_.push_back(pushed);
     return true;
   }
   bool Restore() {
@@ -103,6 +175,8 @@ class PassMoves {
 
   // Whether a move ended the pass.
   bool Stopped() const { return Stopped_; }
+  const State& Now() const { return Now_; }
+  const Advance& Advanced() const { return Advance_; }
 
  private:
   bool GoOn(bool goOn) {
@@ -110,22 +184,57 @@ class PassMoves {
     return goOn;
   }
 
-  State& Now_;
+  State Now_;
   std::vector<State>& Saved_;
-  Forward& Forward_;
+  Advance Advance_;
   bool Stopped_ = false;
 };
 
-// Runs `commands` with `step` and `angle` as the turtle would on `now`,
-// saving into `saved`, with `forward(now, step)` for each "F"; false at the
-// first error, or when `forward` returns false.
-template <typename State, typename Forward>
-bool Walk(std::string_view commands, double step, double angle, State& now,
-          std::vector<State>& saved, Forward&& forward) {
-  PassMoves<State, std::remove_reference_t<Forward>> moves(now, saved, forward);
-  DecodeCommands(commands, step, angle, -angle, moves);
-  return !moves.Stopped();
-}
+// A pass's turtle: its state and saved states, walked a stretch at a time
+// as the turtle would walk them, with `advance.Forward(now, step)` for each
+// "F".
+template <typename State>
+class PassTurtle {
+ public:
+  PassTurtle(const State& start, double angle) : Now_(start), Angle_(angle) {
+    Reach_ = std::fabs(start.D);
+    Grain_ = GrainExponent(start.D);
+  }
+
+  // Runs `commands`; `advance` takes what they made of it. False at the
+  // first error, or when Forward returns false.
+  template <typename Advance>
+  bool Take(std::string_view commands, double step, Advance& advance) {
+    // Every heading of the pass so far, saved ones too, is at most Reach_ in
+    // size. While every turn has been exact, each differs from the start's
+    // heading by whole multiples of the angle, so it keeps the grain that
+    // TurnsExact asks of the start's, Grain_; a stretch's turns are exact
+    // when TurnsExact says so for the headings it may reach. Once a stretch
+    // was not, the pass goes on in extended precision to its end.
+    Reach_ += static_cast<double>(commands.size()) * std::fabs(Angle_);
+    ExactSoFar_ = ExactSoFar_ && TurnsExact(Angle_, Grain_, Reach_);
+    return ExactSoFar_ ? Run<true>(commands, step, advance) : Run<false>(commands, step, advance);
+  }
+
+  const State& Now() const { return Now_; }
+
+ private:
+  template <bool kExactTurns, typename Advance>
+  bool Run(std::string_view commands, double step, Advance& advance) {
+    PassMoves<kExactTurns, State, Advance> moves(Now_, Saved_, advance);
+    DecodeCommands(commands, step, Angle_, -Angle_, moves);
+    Now_ = moves.Now();
+    advance = moves.Advanced();
+    return !moves.Stopped();
+  }
+
+  State Now_;
+  double Angle_;
+  std::vector<State> Saved_;
+  double Reach_ = 0;
+  int Grain_ = kZeroGrain;
+  bool ExactSoFar_ = true;
+};
 
 // The first pass: headings do not depend on the step, so it follows them
 // exactly and sums the unit moves, whose extremes times the step bound the
@@ -137,60 +246,73 @@ struct Extent {
 
 class ExtentWalk {
  public:
-  ExtentWalk(double heading, double angle) : Angle_(angle) { Now_.D = heading; }
+  ExtentWalk(double heading, double angle) : Turtle_(Unit{0, 0, heading}, angle) {}
 
   bool Take(std::string_view commands) {
     // The unit moves, whatever the step passed for them.
-    const bool goOn = Walk(commands, 1, Angle_, Now_, Saved_, [this](Unit& now, double) {
-      const Direction& direction = Headings_.Of(now.D);
-      now.X += direction.Cos;
-      now.Y += direction.Sin;
-      Extent_.MinX = std::min(Extent_.MinX, now.X);
-      Extent_.MaxX = std::max(Extent_.MaxX, now.X);
-      Extent_.MinY = std::min(Extent_.MinY, now.Y);
-      Extent_.MaxY = std::max(Extent_.MaxY, now.Y);
-      return true;
-    });
-    Extent_.Fails = !goOn;
+    const bool goOn = Turtle_.Take(commands, 1, Advance_);
+    Fails_ = !goOn;
     return goOn;
   }
 
-  const Extent& Result() const { return Extent_; }
+  Extent Result() const {
+    Extent extent = Advance_.Extremes;
+    extent.Fails = Fails_;
+    return extent;
+  }
 
  private:
   struct Unit {
     Extended X = 0, Y = 0;
     double D = 0;
   };
+  struct UnitAdvance {
+    HeadingTable* Headings;
+    Extent Extremes;
 
-  double Angle_;
-  Unit Now_;
-  std::vector<Unit> Saved_;
+    bool Forward(Unit& now, double) {
+      const Direction& direction = Headings->Of(now.D);
+      now.X += direction.Cos;
+      now.Y += direction.Sin;
+      Extremes.MinX = std::min(Extremes.MinX, now.X);
+      Extremes.MaxX = std::max(Extremes.MaxX, now.X);
+      Extremes.MinY = std::min(Extremes.MinY, now.Y);
+      Extremes.MaxY = std::max(Extremes.MaxY, now.Y);
+      return true;
+    }
+  };
+
+  PassTurtle<Unit> Turtle_;
   HeadingTable Headings_;
-  Extent Extent_;
+  UnitAdvance Advance_{&Headings_, {}};
+  bool Fails_ = false;
 };
 
 // A run's positions with one step, computed as the turtle computes them.
 class ExactWalk {
  public:
-  ExactWalk(const TTurtleState& start, double angle, double step)
-      : Now_(start), Angle_(angle), Step_(step) {}
+  ExactWalk(const TTurtleState& start, double angle, double step, const AreaBounds& bounds)
+      : Turtle_(start, angle), Step_(step), Advance_{&Headings_, bounds} {}
 
-  // False at the first position off the surface or error.
-  bool Take(std::string_view commands) {
-    return Walk(commands, Step_, Angle_, Now_, Saved_, [this](TTurtleState& now, double step) {
-      const Direction& direction = Headings_.Of(now.D);
-      return TryStoreDouble(now.X + direction.Cos * step, now.X) &&
-             TryStoreDouble(now.Y + direction.Sin * step, now.Y) && OnSurface(now.X, now.Y);
-    });
-  }
+  // False at the first position off the area or error.
+  bool Take(std::string_view commands) { return Turtle_.Take(commands, Step_, Advance_); }
 
  private:
-  TTurtleState Now_;
-  double Angle_;
+  struct ExactAdvance {
+    HeadingTable* Headings;
+    AreaBounds Bounds;
+
+    bool Forward(TTurtleState& now, double step) {
+      const Direction& direction = Headings->Of(now.D);
+      return TryStoreDouble(now.X + direction.Cos * step, now.X) &&
+             TryStoreDouble(now.Y + direction.Sin * step, now.Y) && Bounds.Holds(now.X, now.Y);
+    }
+  };
+
+  PassTurtle<TTurtleState> Turtle_;
   double Step_;
-  std::vector<TTurtleState> Saved_;
   HeadingTable Headings_;
+  ExactAdvance Advance_;
 };
 
 // A step of three significant digits as one integer, so that the next one up
@@ -248,48 +370,141 @@ constexpr Extended kLargestStep = 1e300L;
 // The fewest decades below a failing step searched for one that fits.
 constexpr int kDecadesDown = 40;
 
+
+// The largest step with which some whole x0 puts x0 + step * low and
+// x0 + step * high within [from, to], for the measure's extremes `low` <= 0
+// <= `high` on one axis; infinite when the drawing keeps still on the axis,
+// 0 when no whole x0 lies within at all. At a given x0 the step may reach
+// (x0 - from) / -low and (to - x0) / high; the first grows with x0 and the
+// second falls, so the best x0 is a whole number beside the one where they
+// meet, (from * high - to * low) / (high - low).
+Extended AxisLimit(Extended from, Extended to, Extended low, Extended high) {
+  const Extended first = std::ceil(from);
+  const Extended last = std::floor(to);
+  if (first > last) return 0;
+  if (low == 0 && high == 0) return INFINITY;
+  const Extended meet = (from * high - to * low) / (high - low);
+  Extended best = 0;
+  for (const Extended near : {std::floor(meet), std::ceil(meet)}) {
+    const Extended x0 = std::clamp(near, first, last);
+    Extended limit = INFINITY;
+    if (low < 0) limit = std::min(limit, (x0 - from) / -low);
+    if (high > 0) limit = std::min(limit, (to - x0) / high);
+    best = std::max(best, limit);
+  }
+  return best;
+}
+
+// The whole x0 that centres x0 + step * low to x0 + step * high in
+// [from, to]: the one nearest to the centre, kept where the drawing fits
+// when any whole x0 does. Zero is +0, which the panels show as "0".
+double AxisStart(Extended from, Extended to, Extended low, Extended high, double step) {
+  Extended x0 = std::nearbyint((from + to) / 2 - step * (low + high) / 2);
+  const Extended first = std::ceil(from - step * low);
+  const Extended last = std::floor(to - step * high);
+  if (first <= last) x0 = std::clamp(x0, first, last);
+  return static_cast<double>(x0) + 0.0;
+}
+
+// Where each step checked starts, and the largest step the measure allows
+// from there.
+class Placement {
+ public:
+  Placement(FitPlace place, const TTurtleState& turtle, const AreaBounds& bounds,
+            const Extent& extent)
+      : Place_(place), Turtle_(turtle), Bounds_(bounds), Extent_(extent) {}
+
+  // The largest step with which the measured positions stay on the area:
+  // infinite when nothing moves, 0 or less when no step does. Positions
+  // computed with a step differ from the measure's times the step only by
+  // roundings, which the exact passes settle.
+  Extended Limit() const {
+    if (Place_ == FitPlace::Centred) {
+      return std::min(
+          AxisLimit(Bounds_.LowX(), Bounds_.HighX(), Extent_.MinX, Extent_.MaxX),
+          AxisLimit(Bounds_.LowY(), Bounds_.HighY(), Extent_.MinY, Extent_.MaxY));
+    }
+    Extended limit = INFINITY;
+    const auto bound = [&limit](Extended room, Extended unit) {
+      if (unit > 0) limit = std::min(limit, room / unit);
+    };
+    bound(Bounds_.HighX() - Turtle_.X, Extent_.MaxX);
+    bound(Turtle_.X - Bounds_.LowX(), -Extent_.MinX);
+    bound(Bounds_.HighY() - Turtle_.Y, Extent_.MaxY);
+    bound(Turtle_.Y - Bounds_.LowY(), -Extent_.MinY);
+    return limit;
+  }
+
+  // The turtle that a step's pass starts from.
+  TTurtleState StartFor(double step) const {
+    TTurtleState start = Turtle_;
+    if (Place_ == FitPlace::Centred) {
+      start.X = AxisStart(Bounds_.LowX(), Bounds_.HighX(), Extent_.MinX, Extent_.MaxX, step);
+      start.Y = AxisStart(Bounds_.LowY(), Bounds_.HighY(), Extent_.MinY, Extent_.MaxY, step);
+    }
+    return start;
+  }
+
+ private:
+  FitPlace Place_;
+  TTurtleState Turtle_;
+  const AreaBounds& Bounds_;
+  const Extent& Extent_;
+};
+
 }  // namespace
+
+bool StepFits(const TTurtleState& start, double angle, double step, CommandSource& commands,
+              const FitArea& area) {
+  const AreaBounds bounds(area);
+  if (!bounds.Holds(start.X, start.Y)) return false;
+  ExactWalk walk(start, angle, step, bounds);
+  return Pass(commands, nullptr, [&walk](std::string_view piece) { return walk.Take(piece); }) ==
+         PassEnd::Walked;
+}
 
 bool StepFits(const TTurtleState& start, double angle, double step,
               const LSystemExpansion& expansion) {
-  if (!OnSurface(start.X, start.Y)) return false;
-  ExactWalk walk(start, angle, step);
-  return Pass(expansion, nullptr, [&walk](std::string_view piece) { return walk.Take(piece); }) ==
-         PassEnd::Walked;
+  ExpansionSource commands(expansion);
+  return StepFits(start, angle, step, commands, FitArea{});
 }
 
 StepFit FitStep(const TTurtleState& start, double angle, const LSystemExpansion& expansion,
                 RunControl* control) {
+  ExpansionSource commands(expansion);
+  return FitStep(start, angle, commands, FitPlace::FromTurtle, FitArea{}, control);
+}
+
+StepFit FitStep(const TTurtleState& turtle, double angle, CommandSource& commands, FitPlace place,
+                const FitArea& area, RunControl* control) {
   StepFit fit;
-  if (!OnSurface(start.X, start.Y)) return fit;
-  Progress progress(control, ExpansionLength(expansion.System, expansion.Rounds), 3);
-  const auto cancelled = [&fit]() {
-    fit = StepFit{StepFitOutcome::Cancelled, "", 0, fit.Passes};
+  const AreaBounds bounds(area);
+  if (place == FitPlace::FromTurtle && !bounds.Holds(turtle.X, turtle.Y)) return fit;
+  Progress progress(control, commands.Restart(), 3);
+  // Ends the fit with `outcome` and nothing found.
+  const auto end = [&fit](StepFitOutcome outcome) {
+    fit = StepFit{outcome, "", 0, fit.Passes, std::nullopt};
     return fit;
   };
+  // Ends a pass that did not walk to its end by a take of its own.
+  const auto interrupted = [](PassEnd pass) -> std::optional<StepFitOutcome> {
+    if (pass == PassEnd::Cancelled) return StepFitOutcome::Cancelled;
+    if (pass == PassEnd::SourceFailed) return StepFitOutcome::SourceFailed;
+    return std::nullopt;
+  };
 
-  ExtentWalk measure(start.D, angle);
+  ExtentWalk measure(turtle.D, angle);
   progress.StartPass(++fit.Passes);
-  if (Pass(expansion, &progress, [&measure](std::string_view piece) { return measure.Take(piece); }) ==
-      PassEnd::Cancelled) {
-    return cancelled();
-  }
-  const Extent& extent = measure.Result();
+  const PassEnd measured = Pass(
+      commands, &progress, [&measure](std::string_view piece) { return measure.Take(piece); });
+  if (const std::optional<StepFitOutcome> outcome = interrupted(measured)) return end(*outcome);
+  const Extent extent = measure.Result();
   if (extent.Fails) return fit;
 
-  // Where a pixel stays on the surface: kPixelOrigin + X and kPixelOrigin - Y
-  // from kSurfaceLow to kSurfaceHigh, the ties at the very ends left to the
-  // exact passes.
-  Extended limit = INFINITY;
-  const auto bound = [&limit](Extended room, Extended unit) {
-    if (unit > 0) limit = std::min(limit, room / unit);
-  };
-  bound(kSurfaceHigh - kPixelOrigin - start.X, extent.MaxX);
-  bound(kPixelOrigin + start.X - kSurfaceLow, -extent.MinX);
-  bound(kPixelOrigin - kSurfaceLow - start.Y, extent.MaxY);
-  bound(kSurfaceHigh - kPixelOrigin + start.Y, -extent.MinY);
+  const Placement placement(place, turtle, bounds, extent);
+  Extended limit = placement.Limit();
   if (!(limit >= kSmallestStep)) {
-    // Even the smallest move to one side leaves the surface.
+    // Even the smallest move to one side leaves the area.
     progress.Finish();
     return fit;
   }
@@ -304,39 +519,50 @@ StepFit FitStep(const TTurtleState& start, double angle, const LSystemExpansion&
 
   // The estimate is off by rounding alone, so the step at or below it nearly
   // always fits and the one above it does not; each is checked, the one above
-  // only when it lies so near the limit that rounding could decide.
-  std::optional<int64_t> fits;  // the largest index known to fit
+  // only when it lies so near the limit that rounding could decide, and the
+  // one below first when the estimate fails, as a tie at the area's edge
+  // may make it.
+  std::optional<int64_t> fits;   // the largest index known to fit
   std::optional<int64_t> fails;  // the smallest index known to fail
-  const auto check = [&](int64_t index) -> std::optional<bool> {
+  std::optional<StepFitOutcome> stopped;
+  const auto check = [&](int64_t index) {
     progress.StartPass(++fit.Passes);
-    ExactWalk walk(start, angle, GridStep{index}.Value());
-    const PassEnd end =
-        Pass(expansion, &progress, [&walk](std::string_view piece) { return walk.Take(piece); });
-    if (end == PassEnd::Cancelled) return std::nullopt;
-    (end == PassEnd::Walked ? fits : fails) = index;
-    return end == PassEnd::Walked;
+    const double step = GridStep{index}.Value();
+    ExactWalk walk(placement.StartFor(step), angle, step, bounds);
+    const PassEnd pass =
+        Pass(commands, &progress, [&walk](std::string_view piece) { return walk.Take(piece); });
+    stopped = interrupted(pass);
+    if (stopped) return false;
+    (pass == PassEnd::Walked ? fits : fails) = index;
+    return true;
   };
   const GridStep estimate = GridStep::AtOrBelow(limit);
-  if (!check(estimate.Index)) return cancelled();
+  if (!check(estimate.Index)) return end(*stopped);
   if (fits) {
     // Up while the next step is still within a rounding of the limit.
     while (!fails && GridStep{*fits + 1}.Value() <= limit * (1 + 1e-9L)) {
-      if (!check(*fits + 1)) return cancelled();
+      if (!check(*fits + 1)) return end(*stopped);
     }
   } else {
-    // Down a decade at a time to one that fits, then halving the gap.
+    // Down one step, then a decade at a time to one that fits, then halving
+    // the gap.
+    if (!check(estimate.Index - 1)) return end(*stopped);
     for (int decade = 1; !fits && decade <= kDecadesDown; ++decade) {
-      if (!check(estimate.Index - 900 * decade)) return cancelled();
+      if (!check(estimate.Index - 900 * decade)) return end(*stopped);
     }
     if (!fits) return fit;
     while (*fails - *fits > 1) {
-      if (!check(*fits + (*fails - *fits) / 2)) return cancelled();
+      if (!check(*fits + (*fails - *fits) / 2)) return end(*stopped);
     }
   }
   const GridStep answer{*fits};
   fit.Outcome = StepFitOutcome::Found;
   fit.StepText = answer.Text();
   fit.Step = answer.Value();
+  if (place == FitPlace::Centred) {
+    const TTurtleState start = placement.StartFor(fit.Step);
+    fit.Start = FitStart{start.X, start.Y};
+  }
   progress.Finish();
   return fit;
 }

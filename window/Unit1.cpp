@@ -144,6 +144,11 @@ TForm1::TForm1(QWidget* parent)
   Systems_ = new SystemDialogAction(*this, *Image1, CommandFields{*Algo, *Ahead, *Right}, Form_,
                                     *Files_, Work_);
   connect(Algo, &CommandField::SystemAsked, Systems_, &SystemDialogAction::Open);
+  // OK after a centred fit: a start on the surface, which no move refuses.
+  Systems_->SetTurtleDown = [this](const FitStart& start) {
+    Form_.MoveTurtleTo(start.X, start.Y);
+    ShowStatus();
+  };
   for (CommandField* field : {Ahead, Right, Loop, Algo}) {
     field->SetLongWork(&Work_);
     connect(field, &CommandField::FileDropped, Files_, &FileActions::OpenDropped);

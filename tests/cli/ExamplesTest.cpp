@@ -1,9 +1,11 @@
 // Every shipped example drawn as the renderer draws it: it must read, draw a
 // picture of some size, report no error, and keep the whole drawing on the
-// surface with its own step and angle.
+// surface with its own step and angle; and fitted, it must fill the surface,
+// centred, with nothing clipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,8 @@
 
 #include "FieldRead.h"
 #include "Form.h"
+#include "FormFit.h"
+#include "LSystemRun.h"
 #include "Render.h"
 #include "StepFit.h"
 #include "SystemFile.h"
@@ -70,6 +74,82 @@ TEST(Examples, EachDrawsOnTheSurfaceWithoutAnError) {
     EXPECT_TRUE(StepFits({}, ReadReal(*read.File.Right).Value, ReadReal(*read.File.Ahead).Value,
                          read.File.Expansion))
         << "the drawing leaves the surface";
+  }
+}
+
+TEST(Examples, EachFitsCentredWithinTheMargin) {
+  constexpr int64_t kMargin = kSurfaceFitMargin;
+  constexpr int kFirst = static_cast<int>(kMargin);
+  constexpr int kLast = kSurfaceSize - 1 - kFirst;
+  for (const std::string& name : ExampleNames()) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(EXAMPLES_DIR) + "/" + name + ".lsys";
+    LoadedActions loaded = LoadActions({TypeSystemFile{path}});
+    ASSERT_FALSE(loaded.Error) << *loaded.Error;
+    // A clean canvas: no outline from start-up where the margins must stay white.
+    Form form(ClientSize{0, 0});
+    ASSERT_TRUE(RunActions(form, std::move(loaded.Actions)).empty());
+    const std::string givenStep = form.Fields.Ahead;
+    const FormFit fit = FitFormCentred(form, kMargin);
+    ASSERT_EQ(fit.Fit.Outcome, StepFitOutcome::Found);
+    EXPECT_LE(fit.Fit.Passes, 3);
+    ASSERT_TRUE(RunActions(form, {FitDrawing{}, PressButton{Button::Run}}).empty())
+        << "an error report";
+    EXPECT_EQ(form.Fields.Ahead, fit.Fit.StepText);
+    EXPECT_NE(form.Fields.Ahead, givenStep) << "the fit changed nothing";
+
+    int left = kSurfaceSize, right = -1, top = kSurfaceSize, bottom = -1;
+    for (int y = 0; y < kSurfaceSize; ++y) {
+      for (int x = 0; x < kSurfaceSize; ++x) {
+        if (form.Canvas().At(x, y) != kBlack) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    // Nothing clipped: the margins are white on every side, so no line
+    // reached the edge.
+    EXPECT_GE(left, kFirst);
+    EXPECT_LE(right, kLast);
+    EXPECT_GE(top, kFirst);
+    EXPECT_LE(bottom, kLast);
+    // Centred within one pixel: the middle of the drawn box is the
+    // surface's, 199.5, give or take one.
+    EXPECT_LE(std::abs((left + right) - (kSurfaceSize - 1)), 2)
+        << "columns " << left << " to " << right;
+    EXPECT_LE(std::abs((top + bottom) - (kSurfaceSize - 1)), 2)
+        << "rows " << top << " to " << bottom;
+    // Filling: the limiting side spans at least 90 % of what the margins
+    // leave.
+    const int room = kLast - kFirst + 1;
+    EXPECT_GE(std::max(right - left + 1, bottom - top + 1) * 10, room * 9)
+        << "columns " << left << " to " << right << ", rows " << top << " to " << bottom;
+  }
+}
+
+TEST(Examples, EachFitsCentredOnSurfacesOfOtherSizes) {
+  // The fit takes the surface's size; a larger surface uses it unchanged.
+  const FitArea areas[] = {{1000, 1000, DefaultFitMargin(1000, 1000)},
+                           {640, 480, DefaultFitMargin(640, 480)}};
+  for (const std::string& name : ExampleNames()) {
+    const std::string path = std::string(EXAMPLES_DIR) + "/" + name + ".lsys";
+    std::ifstream in(path, std::ios::binary);
+    const SystemFileRead read = ReadSystemFile(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_FALSE(read.Error) << name;
+    const double angle = ReadReal(*read.File.Right).Value;
+    for (const FitArea& area : areas) {
+      SCOPED_TRACE(name + " on " + std::to_string(area.Width) + " x " +
+                   std::to_string(area.Height));
+      ExpansionSource commands(read.File.Expansion);
+      const StepFit fit = FitStep({}, angle, commands, FitPlace::Centred, area);
+      ASSERT_EQ(fit.Outcome, StepFitOutcome::Found);
+      ASSERT_TRUE(fit.Start);
+      EXPECT_LE(fit.Passes, 3);
+      const TTurtleState start{fit.Start->X, fit.Start->Y, 0, true};
+      EXPECT_TRUE(StepFits(start, angle, fit.Step, commands, area));
+      EXPECT_FALSE(StepFits(start, angle, fit.Step * 1.02, commands, area))
+          << "a step 2 % larger fits as well";
+    }
   }
 }
 

@@ -21,6 +21,7 @@ std::string Describe(const RenderRequest& request) {
   text += request.OutputPath ? " -o " + *request.OutputPath : " no output";
   if (request.SaveAlgoPath) text += " --save-algo " + *request.SaveAlgoPath;
   if (request.SaveLSystemPath) text += " --save-lsystem " + *request.SaveLSystemPath;
+  if (request.Margin) text += " margin " + std::to_string(*request.Margin);
   text += ":";
   for (const Action& action : request.Actions) {
     text += " ";
@@ -37,6 +38,8 @@ std::string Describe(const RenderRequest& request) {
         text += "|" + std::string(1, rule.Symbol) + "=" + rule.Replacement;
       }
       text += "|" + std::to_string(system->Expansion.Rounds) + "]";
+    } else if (std::holds_alternative<FitDrawing>(action)) {
+      text += "fit";
     } else {
       text += ButtonWord(std::get<PressButton>(action).Pressed);
     }
@@ -156,6 +159,29 @@ const ParseCase kParseCases[] = {
     {{"--help=yes"}, "error: '--help' takes no value"},
     {{"--client", "5"}, "error: '--client' wants WxH, each from 0 to 1000000, not '5'"},
     {{"--client=-1x5"}, "error: '--client' wants WxH, each from 0 to 1000000, not '-1x5'"},
+    // A fit is an action in its place, closing an --axiom's group; the margin
+    // an option anywhere, the last one counting.
+    {{"--lsystem", "a.lsys", "--fit", "run", "--fit"},
+     "render 553x479 no output: lsystem-file=[a.lsys] fit run fit"},
+    {{"--margin", "3", "--fit", "--margin=12"}, "render 553x479 no output margin 12: fit"},
+    {{"--margin", "0"}, "render 553x479 no output margin 0:"},
+    {{"--margin", "199"}, "render 553x479 no output margin 199:"},
+    {{"--margin", "0000000000000000000007"}, "render 553x479 no output margin 7:"},
+    {{"--axiom", "F", "--fit", "--rule", "F=FF"},
+     "error: '--rule' must follow its '--axiom' with no action between"},
+    {{"--fit=yes"}, "error: '--fit' takes no value"},
+    {{"--fit="}, "error: '--fit' takes no value"},
+    {{"--margin"}, "error: '--margin' needs a value"},
+    {{"--margin", "200"}, "error: '--margin' wants a whole number of pixels from 0 to 199, not '200'"},
+    {{"--margin", "-1"}, "error: '--margin' wants a whole number of pixels from 0 to 199, not '-1'"},
+    {{"--margin", ""}, "error: '--margin' wants a whole number of pixels from 0 to 199, not ''"},
+    {{"--margin", "2.5"}, "error: '--margin' wants a whole number of pixels from 0 to 199, not '2.5'"},
+    {{"--margin", "1e2"}, "error: '--margin' wants a whole number of pixels from 0 to 199, not '1e2'"},
+    {{"--margin", " 5"}, "error: '--margin' wants a whole number of pixels from 0 to 199, not ' 5'"},
+    {{"--margin", "+5"}, "error: '--margin' wants a whole number of pixels from 0 to 199, not '+5'"},
+    {{"--margin", "99999999999999999999999"},
+     "error: '--margin' wants a whole number of pixels from 0 to 199, not "
+     "'99999999999999999999999'"},
     // An error after valid actions, and one before --help, still stops everything.
     {{"--ahead", "10", "forward", "bogus"}, "error: unknown action 'bogus'"},
     {{"bogus", "--help"}, "error: unknown action 'bogus'"},
@@ -194,14 +220,15 @@ TEST(RenderArguments, PrintedBackParsesToTheSameRequest) {
 TEST(RenderArguments, PrintsEachValueAsItsOwnArgument) {
   RenderRequest request;
   request.Actions = {TypeText{Field::Ahead, "-10"}, TypeFile{"--help"},
-                     TypeLSystem{{{"FX", {{'X', "X+YF+"}, {'=', ""}}}, 3}},
+                     TypeLSystem{{{"FX", {{'X', "X+YF+"}, {'=', ""}}}, 3}}, FitDrawing{},
                      PressButton{Button::Run}};
   request.OutputPath = "=.png";
   request.Client = {0, 7};
+  request.Margin = 0;
   const std::vector<std::string> expected = {
-      "--ahead", "-10",     "--algo-file", "--help",   "--axiom",      "FX",
-      "--rule",  "X=X+YF+", "--rule",      "==",       "--iterations", "3",
-      "run",     "-o",      "=.png",       "--client", "0x7"};
+      "--ahead", "-10",     "--algo-file", "--help", "--axiom",  "FX",       "--rule",
+      "X=X+YF+", "--rule",  "==",          "--iterations", "3",  "--fit",    "run",
+      "-o",      "=.png",   "--client",    "0x7",    "--margin", "0"};
   EXPECT_EQ(RequestArguments(request), expected);
   RenderRequest help;
   help.Mode = RenderMode::Help;
@@ -261,7 +288,8 @@ TEST(RenderArguments, UsageTellsTheClientRangeAndEveryWord) {
         "right",        "loop",        "clear",       "run",       "--output",    "--client",
         "0 to 1000000", "553x479",     "0x0",         "--version", "--axiom",     "--rule",
         "--iterations", "0 to 100000", "--save-algo", "--axiom FX", "--lsystem", "--save-lsystem",
-        "axiom FX",     "rule X=X+YF+", "iterations 30", "ahead 0.01", "right 90"}) {
+        "axiom FX",     "rule X=X+YF+", "iterations 30", "ahead 0.01", "right 90",
+        "--fit",        "--margin",     "0 to 199",      "2 %"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(usage.back(), '\n');

@@ -117,6 +117,49 @@ const BinaryCase kBinaryCases[] = {
      "X=  0\nY=  0\nD=-270\nПеро опущено\n\n",
      ""},
 
+    {"a fit centres the square: from (-180, 180) with the step 359 inside margins of 20",
+     {"--right", "90", "--algo-file", "{dir}/square.txt", "--fit", "--margin", "20", "run"},
+     "",
+     0,
+     "X=-180\nY=180\nD=-270\nПеро опущено\n\n",
+     ""},
+    {"a fit without an angle is refused in words, and the render goes on",
+     {"--algo", "F", "--fit", "--ahead", "3", "forward"},
+     "",
+     1,
+     "X=  3\nY=  0\nD=  0\nПеро опущено\n\n",
+     "Чтобы подобрать шаг, в поле «Вправо» нужен угол.\n"},
+    {"a fit of nothing that moves is refused",
+     {"--right", "90", "--algo", "+-", "--fit"},
+     "",
+     1,
+     kStartPanels,
+     "Рисунок помещается с любым шагом: черепаха не сдвигается.\n"},
+    {"a margin that leaves no room",
+     {"--fit", "--margin", "200"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--margin' wants a whole number of pixels from 0 to 199, not '200'\n"},
+    {"a negative margin",
+     {"--margin=-1", "--fit"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--margin' wants a whole number of pixels from 0 to 199, not '-1'\n"},
+    {"a margin that is not a whole number",
+     {"--margin", "8px", "--fit"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--margin' wants a whole number of pixels from 0 to 199, not '8px'\n"},
+    {"a fit takes no value",
+     {"--right", "90", "--algo", "F", "--fit=10"},
+     "",
+     2,
+     "",
+     "cherepakha-render: '--fit' takes no value\n"},
+
     {"an unknown action",
      {"forward", "jump"},
      "",
@@ -283,6 +326,32 @@ TEST(RenderBinary, DrawsTheSquare) {
             ".............\n");
   // The square and the start-up outline along the top row and left column.
   EXPECT_EQ(CountBlack(*picture), 40 + 400 + 399);
+}
+
+TEST(RenderBinary, AFittedSquareKeepsTheMarginWhite) {
+  const TempDir dir;
+  const std::string image = dir.File("square.png");
+  const RunResult result =
+      RunRender(dir, {"--client", "0x0", "--right", "90", "--algo", "F+F+F+F", "--fit",
+                      "--margin", "20", "run", "-o", image});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const std::optional<TestImage> picture = ReadTestImage(image);
+  ASSERT_TRUE(picture.has_value());
+  // The step 359 from column and row 20: the square's sides on columns and
+  // rows 20 and 379, with 20 white pixels beyond them on every side.
+  EXPECT_EQ(CountBlack(*picture), 4 * 359);
+  EXPECT_EQ(AsciiGrid(*picture, 18, 18, 22, 22),
+            ".....\n"
+            ".....\n"
+            "..###\n"
+            "..#..\n"
+            "..#..\n");
+  EXPECT_EQ(AsciiGrid(*picture, 377, 377, 381, 381),
+            "..#..\n"
+            "..#..\n"
+            "###..\n"
+            ".....\n"
+            ".....\n");
 }
 
 TEST(RenderBinary, StartUpOutlinesTheClientRectangle) {

@@ -167,6 +167,8 @@ TEST(RunActions, LastContentIsTheLastTypingOfTheCommandField) {
   }
 }
 
+const PanelTexts kStartPanels = {"X=  0", "Y=  0", "D=  0", "Перо опущено", ""};
+
 // A command file whose read fails after its first piece.
 class FailingSource final : public CommandSource {
  public:
@@ -234,6 +236,72 @@ TEST(RunActions, ACommandFileThatFailsPartWayStopsTheActions) {
   EXPECT_EQ(form.Panels()[1], "Y=-10");
 }
 
+TEST(RunActions, AFitTypesTheStepAndSetsTheTurtleDownCentred) {
+  struct Row {
+    const char* Exercises;
+    std::vector<FormAction> Actions;
+    int64_t Margin;
+    std::vector<std::string> Reports;
+    std::string Step;  // the step field's text afterwards
+    PanelTexts Panels;
+  };
+  // Four moves right and two down span 4s by 2s. With the margin of 8 the
+  // columns 8 to 391 hold X from -192.5 to 191.5, and the leftmost whole
+  // start, -192, leaves 383.5 for 4s: 95.8, which spans 383.2 from -192 to
+  // 191.2. Downwards, 191.6 centred from Y 96 to -95.6 (rows 104 to 296,
+  // 96 and 95 free). Heading down, the same turned: the columns are the
+  // ones centred, from 295 back to 103.4.
+  const std::vector<FormAction> fitted = {Ahead("3"), Right("90"), Algo("FFFF+FF"),
+                                          FitDrawing{}};
+  const Row rows[] = {
+      {"the default margin", fitted, 8, {}, "95.8",
+       {"X=-192", "Y= 96", "D=  0", "Перо опущено", ""}},
+      {"no margin: X from -200.5 to 199.5", fitted, 0, {}, "99.8",
+       {"X=-200", "Y=100", "D=  0", "Перо опущено", ""}},
+      {"the heading counts, the position does not",
+       {Ahead("40"), Right("90"), Press(Button::Right), Press(Button::Forward), Algo("FFFF+FF"),
+        FitDrawing{}},
+       8, {}, "95.8", {"X= 95", "Y=192", "D=-90", "Перо опущено", ""}},
+      {"no angle: refused, nothing changes",
+       {Ahead("3"), Right("влево"), Algo("F"), FitDrawing{}}, 8,
+       {"Чтобы подобрать шаг, в поле «Вправо» нужен угол."}, "3", kStartPanels},
+      {"nothing moves: refused", {Ahead("3"), Right("90"), Algo("+X-"), FitDrawing{}}, 8,
+       {"Рисунок помещается с любым шагом: черепаха не сдвигается."}, "3", kStartPanels},
+      {"an error whatever the step: refused, and the actions go on",
+       {Ahead("3"), Right("90"), Algo(std::string(1001, '[') + "F"), FitDrawing{}, Algo("F"),
+        Press(Button::Run)},
+       8, {"Ни с каким шагом рисунок не помещается на поверхности."}, "3",
+       {"X=  3", "Y=  0", "D=  0", "Перо опущено", ""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Exercises);
+    Form form(kDefaultClient);
+    EXPECT_EQ(RunActions(form, row.Actions, nullptr, row.Margin), row.Reports);
+    EXPECT_EQ(form.Fields.Ahead, row.Step);
+    EXPECT_EQ(form.Panels(), row.Panels);
+  }
+
+  // Run after the fit, the drawing ends where the spans above say, at
+  // (191.2, -95.6), which the panels round.
+  Form form(kDefaultClient);
+  RunActions(form, {Ahead("3"), Right("90"), Algo("FFFF+FF"), FitDrawing{}, Press(Button::Run)});
+  EXPECT_EQ(form.Panels(), (PanelTexts{"X=191", "Y=-96", "D=-90", "Перо опущено", ""}));
+  EXPECT_EQ(form.Canvas().CurrentPoint(), (PixelPoint{391, 296}));
+}
+
+TEST(RunActions, ACommandFileThatFailsInAFitStopsTheActions) {
+  Form form(kDefaultClient);
+  const auto source = std::make_shared<FailingSource>("F+F");
+  try {
+    RunActions(form, {Ahead("10"), Right("90"), File(source), FitDrawing{}, Press(Button::Run)});
+    ADD_FAILURE() << "the failure was not reported";
+  } catch (const CommandFileFailure& failure) {
+    EXPECT_STREQ(failure.what(), "cannot read 'x.txt': Input/output error");
+  }
+  EXPECT_EQ(form.Fields.Ahead, "10");
+  EXPECT_EQ(form.Panels(), kStartPanels) << "neither the fit nor the run went on";
+}
+
 TEST(RunActions, TypingReplacesOnlyItsField) {
   Form form(kDefaultClient);
   form.Fields = {"a", "r", "l"};
@@ -252,8 +320,6 @@ struct RunCase {
   std::vector<std::string> Reports;
   PanelTexts Panels;
 };
-
-const PanelTexts kStartPanels = {"X=  0", "Y=  0", "D=  0", "Перо опущено", ""};
 
 TEST(RunActions, PressesButtonsAndCollectsReportsInOrder) {
   const RunCase rows[] = {

@@ -49,5 +49,32 @@ TEST(PositionPixelTest, APositionOutsideTheRangeLeavesThePixelAlone) {
   }
 }
 
+TEST(PositionPixelTest, AnotherOriginShiftsThePixelsAndKeepsTheRounding) {
+  // A surface 5 x 4: position (0, 0) is the pixel (2, 2), as 200 is of 400.
+  EXPECT_EQ(OriginPixelOf(5), 2);
+  EXPECT_EQ(OriginPixelOf(4), 2);
+  EXPECT_EQ(OriginPixelOf(kSurfaceSize), kOriginPixel);
+  const PixelPoint origin{OriginPixelOf(5), OriginPixelOf(4)};
+  const struct {
+    double X;
+    double Y;
+    PixelPoint Pixel;
+  } rows[] = {
+      {0, 0, {2, 2}},
+      {0.5, -1.2, {2, 3}},     // ties to even: 2.5 rounds to 2
+      {1.5, 0, {4, 2}},        // 3.5 rounds to 4
+      {-2.5, 2.5, {0, 0}},     // -0.5 rounds onto the first column and row
+      {2.5, -1.5, {4, 4}},     // 4.5 rounds to 4 on both axes
+  };
+  for (const auto& row : rows) {
+    PixelPoint pixel{-7, -7};
+    EXPECT_TRUE(TryPixelFrom(origin, row.X, row.Y, pixel)) << row.X << ", " << row.Y;
+    EXPECT_EQ(pixel, row.Pixel) << row.X << ", " << row.Y;
+  }
+  PixelPoint pixel{-7, 8};
+  EXPECT_FALSE(TryPixelFrom(origin, 0x1p63, 0, pixel));
+  EXPECT_EQ(pixel, (PixelPoint{-7, 8}));
+}
+
 }  // namespace
 }  // namespace cherepakha

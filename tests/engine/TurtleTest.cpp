@@ -255,5 +255,42 @@ TEST_F(TurtleTest, RestoringAnUnreachablePositionFailsAfterRestoring) {
   EXPECT_EQ(turtle.Canvas().CurrentPoint(), (PixelPoint{200, 200}));
 }
 
+TEST_F(TurtleTest, MoveToSetsTheTurtleDownWithoutDrawingAndKeepsTheRest) {
+  turtle.GoAhead(3);
+  turtle.Save();
+  turtle.TurnRight(90);
+  turtle.GoAhead(2);
+  const std::string before = Ascii(turtle.Canvas(), 0, 0, kSurfaceSize, kSurfaceSize);
+  turtle.MoveTo(-120, 45);
+  EXPECT_EQ(Ascii(turtle.Canvas(), 0, 0, kSurfaceSize, kSurfaceSize), before) << "nothing drawn";
+  EXPECT_EQ(Panels(), (PanelTexts{"X=-120", "Y= 45", "D=-90", "Перо опущено", ""}));
+  EXPECT_EQ(turtle.Canvas().CurrentPoint(), (PixelPoint{80, 155}));
+  EXPECT_EQ(turtle.SavedCount(), 1) << "the saved states stay";
+
+  // The next line starts where the turtle was set down.
+  turtle.TurnRight(-90);
+  turtle.GoAhead(4);
+  EXPECT_EQ(Ascii(turtle.Canvas(), 79, 154, 86, 157),
+            "\n"
+            ".......\n"
+            ".####..\n"
+            ".......\n");
+  // And a restore goes back to the state saved before the move.
+  turtle.Restore();
+  EXPECT_EQ(turtle.State().X, 3);
+  EXPECT_EQ(turtle.State().Y, 0);
+  EXPECT_EQ(turtle.Canvas().CurrentPoint(), (PixelPoint{203, 200}));
+}
+
+TEST_F(TurtleTest, MoveToBeyondAnyPixelChangesNothing) {
+  turtle.GoAhead(5);
+  for (const double x : {0x1p63, double{NAN}}) {
+    EXPECT_EQ(ExpectFloatError([&] { turtle.MoveTo(x, 1); }), FloatFault::Invalid);
+    EXPECT_EQ(turtle.State().X, 5);
+    EXPECT_EQ(turtle.State().Y, 0);
+    EXPECT_EQ(turtle.Canvas().CurrentPoint(), (PixelPoint{205, 200}));
+  }
+}
+
 }  // namespace
 }  // namespace cherepakha

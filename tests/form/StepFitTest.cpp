@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "LSystem.h"
+#include "LSystemRun.h"
 #include "LSystemWalk.h"
+#include "TextSource.h"
 #include "Turtle.h"
 
 namespace cherepakha {
@@ -14,19 +19,31 @@ namespace {
 
 const LSystem kDragon{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}};
 
+// The pixels of the positions a drawing reaches, as the reference sees them.
+struct PixelBox {
+  long double Left = INFINITY, Right = -INFINITY, Top = INFINITY, Bottom = -INFINITY;
+};
+
 // The obvious check with the turtle itself: it runs the text one command at
-// a time, and the pixel of every position is looked at. The turtle is saved
+// a time, and the pixel of every position is looked at, which must lie
+// within the area's margins; `box` gathers those pixels. The turtle is saved
 // first and brought back after, so that one turtle serves every step; the
 // texts here keep their brackets balanced, for which that changes nothing.
-bool FitsOnTurtle(Turtle& turtle, double angle, double step, const std::string& text) {
-  const auto onSurface = [](const TTurtleState& state) {
-    const long double column = std::nearbyint(200.0L + state.X);
-    const long double row = std::nearbyint(200.0L - state.Y);
-    return column >= 0 && column <= 399 && row >= 0 && row <= 399;
+bool FitsOnTurtle(Turtle& turtle, double angle, double step, const std::string& text,
+                  const FitArea& area = {}, PixelBox* box = nullptr) {
+  const auto onArea = [&](const TTurtleState& state) {
+    const long double column = std::nearbyint(static_cast<long double>(area.Width / 2) + state.X);
+    const long double row = std::nearbyint(static_cast<long double>(area.Height / 2) - state.Y);
+    if (box != nullptr) {
+      box->Left = std::min(box->Left, column), box->Right = std::max(box->Right, column);
+      box->Top = std::min(box->Top, row), box->Bottom = std::max(box->Bottom, row);
+    }
+    return column >= area.Margin && column <= area.Width - 1 - area.Margin &&
+           row >= area.Margin && row <= area.Height - 1 - area.Margin;
   };
   turtle.Save();
   const int32_t start = turtle.SavedCount();
-  bool fits = onSurface(turtle.State());
+  bool fits = onArea(turtle.State());
   try {
     for (std::size_t i = 0; fits && i < text.size(); ++i) {
       switch (text[i]) {
@@ -37,13 +54,20 @@ bool FitsOnTurtle(Turtle& turtle, double angle, double step, const std::string& 
         case ']': turtle.Restore(); break;
         default: continue;
       }
-      fits = onSurface(turtle.State());
+      fits = onArea(turtle.State());
     }
   } catch (const std::exception&) {
     fits = false;
   }
   while (turtle.SavedCount() >= start) turtle.Restore();
   return fits;
+}
+
+// The step of three significant digits just above `step`, which has three.
+double NextStepUp(double step) {
+  const int exponent = static_cast<int>(std::floor(std::log10(step))) - 2;
+  const long mantissa = std::lround(step / std::pow(10.0, exponent));
+  return std::stod(std::to_string(mantissa + 1) + "e" + std::to_string(exponent));
 }
 
 // A turtle somewhere on the surface, heading anywhere.
@@ -117,9 +141,12 @@ TEST(StepFitTest, StepFitsAgreesWithTheTurtle) {
   std::mt19937 random(11);
   for (int trial = 0; trial < 200; ++trial) {
     const SmallCase& row = kSmallCases[trial % std::size(kSmallCases)];
+    // Every other heading a multiple of 4 degrees, from which the turns of
+    // every angle here are exact in double, as the passes then compute them.
+    const double heading = std::uniform_real_distribution<double>(-360, 360)(random);
     const std::unique_ptr<Turtle> turtle =
         TurtleAt(std::uniform_real_distribution<double>(-190, 190)(random),
-                 std::uniform_real_distribution<double>(-360, 360)(random));
+                 trial % 2 == 0 ? heading : 4 * std::round(heading / 4));
     const double step = std::exp(std::uniform_real_distribution<double>(-3, 5)(random));
     const std::string text = Expand(row.System, row.Rounds);
     EXPECT_EQ(StepFits(turtle->State(), row.Angle, step, {row.System, row.Rounds}),
@@ -175,6 +202,188 @@ TEST(StepFitTest, StepTexts) {
   EXPECT_EQ(far.StepText, "0.00019");
 }
 
+TEST(StepFitTest, CentredFitsTheLargestStepAndCentresTheDrawing) {
+  const struct {
+    const char* Exercises;
+    FitArea Area;
+  } areas[] = {
+      {"the surface with the default margin", {400, 400, DefaultFitMargin(400, 400)}},
+      {"the surface without a margin", {400, 400, 0}},
+      {"a wide area", {1000, 600, 5}},
+      {"a small odd area", {61, 40, 1}},
+  };
+  std::mt19937 random(13);
+  int trial = 0;
+  for (const SmallCase& row : kSmallCases) {
+    for (const auto& area : areas) {
+      // Every other heading a multiple of 4 degrees, whose turns are exact.
+      const double anyHeading = std::uniform_real_distribution<double>(-180, 180)(random);
+      const double heading = ++trial % 2 == 0 ? anyHeading : 4 * std::round(anyHeading / 4);
+      SCOPED_TRACE(std::string(row.Exercises) + " on " + area.Exercises + ", heading " +
+                   std::to_string(heading));
+      // The turtle stands anywhere: a centred fit takes only its heading.
+      const std::unique_ptr<Turtle> turtle =
+          TurtleAt(std::uniform_real_distribution<double>(-150, 150)(random), heading);
+      const std::string text = Expand(row.System, row.Rounds);
+      TextSource commands(text);
+
+      const StepFit fit =
+          FitStep(turtle->State(), row.Angle, commands, FitPlace::Centred, area.Area);
+      ASSERT_EQ(fit.Outcome, StepFitOutcome::Found);
+      ASSERT_TRUE(fit.Start);
+      EXPECT_LE(fit.Passes, 3);
+      EXPECT_EQ(fit.Start->X, std::floor(fit.Start->X)) << "a whole pixel";
+      EXPECT_EQ(fit.Start->Y, std::floor(fit.Start->Y)) << "a whole pixel";
+      EXPECT_EQ(fit.Step, std::stod(fit.StepText));
+
+      turtle->MoveTo(fit.Start->X, fit.Start->Y);
+      PixelBox box;
+      EXPECT_TRUE(FitsOnTurtle(*turtle, row.Angle, fit.Step, text, area.Area, &box))
+          << fit.StepText << " from " << fit.Start->X << ", " << fit.Start->Y;
+      // As many free pixels on one side as on the other, within one.
+      const long double first = area.Area.Margin;
+      const long double lastColumn = area.Area.Width - 1 - area.Area.Margin;
+      const long double lastRow = area.Area.Height - 1 - area.Area.Margin;
+      EXPECT_LE(std::fabs((box.Left - first) - (lastColumn - box.Right)), 1)
+          << "columns " << box.Left << " to " << box.Right;
+      EXPECT_LE(std::fabs((box.Top - first) - (lastRow - box.Bottom)), 1)
+          << "rows " << box.Top << " to " << box.Bottom;
+
+      // The next step up fits from no start near this one: between two
+      // neighbouring steps the drawing's middle moves by a pixel or two.
+      const double up = NextStepUp(fit.Step);
+      for (int dx = -3; dx <= 3; ++dx) {
+        for (int dy = -3; dy <= 3; ++dy) {
+          turtle->MoveTo(fit.Start->X + dx, fit.Start->Y + dy);
+          EXPECT_FALSE(FitsOnTurtle(*turtle, row.Angle, up, text, area.Area))
+              << up << " fits from " << fit.Start->X + dx << ", " << fit.Start->Y + dy;
+        }
+      }
+    }
+  }
+}
+
+TEST(StepFitTest, CentredOutcomesWithoutAStep) {
+  struct Row {
+    const char* Exercises;
+    std::string Text;
+    double Angle;
+    TTurtleState Turtle;
+    FitArea Area;
+    StepFitOutcome Outcome;
+  };
+  const FitArea surface{400, 400, 8};
+  const Row rows[] = {
+      {"no F", "+-[]X", 90, {}, surface, StepFitOutcome::AnyStepFits},
+      {"nothing at all", "", 90, {}, surface, StepFitOutcome::AnyStepFits},
+      {"1001 saved states, whatever the step", std::string(1001, '[') + "F", 90, {}, surface,
+       StepFitOutcome::NothingFits},
+      {"a heading that overflows", "++F", -1e308, {0, 0, 1.7e308, true}, surface,
+       StepFitOutcome::NothingFits},
+      {"margins that leave no pixel", "F+F", 90, {}, {400, 400, 200}, StepFitOutcome::NothingFits},
+      {"margins that leave one pixel, which a tie keeps", "F+F", 90, {}, {401, 401, 200},
+       StepFitOutcome::Found},
+      {"the turtle off the surface does not matter", "F+F", 90, {1e6, -1e6, 0, true}, surface,
+       StepFitOutcome::Found},
+  };
+  for (const Row& row : rows) {
+    TextSource commands(row.Text);
+    EXPECT_EQ(FitStep(row.Turtle, row.Angle, commands, FitPlace::Centred, row.Area).Outcome,
+              row.Outcome)
+        << row.Exercises;
+  }
+  // Where the margins keep columns 199 and 200, one move right starts on the
+  // left one, 199 - 200 = -1, and may end at 200.5, which rounds to the even
+  // 200; the row is the middle one's, 200 of 199 and 200 rounded to even.
+  TextSource one("F");
+  const StepFit twoColumns = FitStep({}, 90, one, FitPlace::Centred, {400, 400, 199});
+  EXPECT_EQ(twoColumns.StepText, "1.5");
+  EXPECT_EQ(twoColumns.Start, (FitStart{-1, 0}));
+  // Where they keep column 200 alone, half a pixel ends on the tie 200.5.
+  const StepFit oneColumn = FitStep({}, 90, one, FitPlace::Centred, {401, 401, 200});
+  EXPECT_EQ(oneColumn.StepText, "0.5");
+  EXPECT_EQ(oneColumn.Start, (FitStart{0, 0}));
+}
+
+TEST(StepFitTest, CentredStartsOfASimpleLine) {
+  // Three moves right: with the step s the drawing spans 3s, and its middle
+  // lands on the area's middle, column 199.5 of 0 to 399, or as near as a
+  // whole start allows. The margins leave columns 8 to 391, X from -192.5 to
+  // 191.5; the leftmost whole start is -192, so 3s may reach 383.5:
+  // 3 x 127 = 381 fits, 3 x 128 = 384 does not.
+  TextSource line("FFF");
+  const StepFit fit = FitStep({}, 0, line, FitPlace::Centred, {400, 400, 8});
+  ASSERT_EQ(fit.Outcome, StepFitOutcome::Found);
+  EXPECT_EQ(fit.StepText, "127");
+  // From -190 the line covers columns 10 to 391: 2 free before, 0 after.
+  // From -191, columns 9 to 390: 1 and 1.
+  EXPECT_EQ(fit.Start, (FitStart{-191, 0}));
+  EXPECT_EQ(fit.Passes, 2);
+}
+
+TEST(StepFitTest, EverySourceGivesTheSameFit) {
+  const LSystemExpansion dragon{kDragon, 12};
+  const std::string text = Expand(dragon.System, dragon.Rounds);
+  for (const FitPlace place : {FitPlace::FromTurtle, FitPlace::Centred}) {
+    TextSource held(text);
+    ExpansionSource walked(dragon);
+    const TTurtleState turtle{12, -30, 33, true};
+    const StepFit fromText = FitStep(turtle, 90, held, place, {400, 400, 8});
+    const StepFit fromSystem = FitStep(turtle, 90, walked, place, {400, 400, 8});
+    ASSERT_EQ(fromText.Outcome, StepFitOutcome::Found);
+    EXPECT_EQ(fromText.StepText, fromSystem.StepText);
+    EXPECT_EQ(fromText.Start, fromSystem.Start);
+    EXPECT_EQ(fromText.Passes, fromSystem.Passes);
+    EXPECT_EQ(fromText.Start.has_value(), place == FitPlace::Centred);
+  }
+}
+
+// A command file that fails to read after its first piece.
+class FailingSource final : public CommandSource {
+ public:
+  uint64_t Restart() override {
+    Given_ = false;
+    return 8;
+  }
+  std::size_t Next(std::span<char> buffer) override {
+    if (Given_) return 0;
+    Given_ = true;
+    const std::string_view piece = "F+F+F+F+";
+    std::copy(piece.begin(), piece.end(), buffer.begin());
+    return piece.size();
+  }
+  std::optional<std::string> Failure() const override {
+    return Given_ ? std::optional<std::string>("cannot read 'x': Input/output error")
+                  : std::nullopt;
+  }
+
+ private:
+  bool Given_ = false;
+};
+
+TEST(StepFitTest, ASourceThatFailsEndsTheFit) {
+  for (const FitPlace place : {FitPlace::FromTurtle, FitPlace::Centred}) {
+    FailingSource commands;
+    const StepFit fit = FitStep({}, 90, commands, place, {400, 400, 8});
+    EXPECT_EQ(fit.Outcome, StepFitOutcome::SourceFailed);
+    EXPECT_EQ(fit.Passes, 1);
+    EXPECT_FALSE(fit.Start);
+  }
+}
+
+TEST(StepFitTest, DefaultMargins) {
+  const struct {
+    int64_t Width, Height, Margin;
+  } rows[] = {
+      {400, 400, 8}, {1000, 800, 16}, {100, 3000, 2}, {60, 60, 1},
+      {49, 400, 1},  {3, 3, 1},       {2, 2, 0},       {1, 1, 0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(DefaultFitMargin(row.Width, row.Height), row.Margin)
+        << row.Width << " x " << row.Height;
+  }
+}
+
 class CancelAfter final : public RunControl {
  public:
   explicit CancelAfter(uint64_t done) : Limit_(done) {}
@@ -204,6 +413,21 @@ TEST(StepFitTest, ProgressCountsEveryPassAndACancelStops) {
   EXPECT_EQ(cancelled.Outcome, StepFitOutcome::Cancelled);
   EXPECT_EQ(cancelled.Passes, 2) << "stopped in the first check";
   EXPECT_LT(soon.Done(), 2 * length);
+
+  // Centred alike.
+  ExpansionSource commands(dragon);
+  CancelAfter centredNever(UINT64_MAX);
+  const StepFit centred =
+      FitStep({}, 90, commands, FitPlace::Centred, {400, 400, 8}, &centredNever);
+  ASSERT_EQ(centred.Outcome, StepFitOutcome::Found);
+  EXPECT_EQ(centredNever.Done(), centredNever.Total());
+  EXPECT_EQ(centredNever.Total(), length * static_cast<uint64_t>(std::max(3, centred.Passes)));
+  CancelAfter centredSoon(10);
+  const StepFit centredCancelled =
+      FitStep({}, 90, commands, FitPlace::Centred, {400, 400, 8}, &centredSoon);
+  EXPECT_EQ(centredCancelled.Outcome, StepFitOutcome::Cancelled);
+  EXPECT_EQ(centredCancelled.Passes, 1) << "stopped while measuring";
+  EXPECT_FALSE(centredCancelled.Start);
 }
 
 }  // namespace

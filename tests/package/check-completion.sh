@@ -68,6 +68,9 @@ cherepakha-render --save-lsystem sys|systems
 cherepakha-render --ahead |
 cherepakha-render --axiom F|
 cherepakha-render --version=|
+cherepakha-render --f|--fit
+cherepakha-render --ma|--margin
+cherepakha-render --margin |
 cherepakha --v|--version
 cherepakha |-odd.txt dragon.lsys dragon.txt systems
 cherepakha dr|dragon.lsys dragon.txt

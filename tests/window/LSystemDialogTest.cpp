@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -393,8 +394,8 @@ TEST(SystemExamples, NameIsTheFirstCommentLineElseTheFileName) {
 
 TEST_F(DialogTest, FitHandsItsStepBackWithOk) {
   std::vector<std::pair<LSystemExpansion, std::string>> calls;
-  std::optional<QString> answer = QStringLiteral("0.0123");
-  const StepFinder fit = [&](const LSystemExpansion& expansion, const QString& right) {
+  std::optional<FoundStep> answer = FoundStep{QStringLiteral("0.0123"), std::nullopt};
+  const StepFinder fit = [&](const LSystemExpansion& expansion, const QString& right, FitPlace) {
     calls.emplace_back(expansion, right.toStdString());
     return answer;
   };
@@ -422,12 +423,54 @@ TEST_F(DialogTest, FitHandsItsStepBackWithOk) {
 }
 
 TEST_F(DialogTest, FitIsUnavailableWhileAMistakeStands) {
-  LSystemDialog dialog(nullptr, Start([](const LSystemExpansion&, const QString&) {
-                         return std::optional<QString>();
+  LSystemDialog dialog(nullptr, Start([](const LSystemExpansion&, const QString&, FitPlace) {
+                         return std::optional<FoundStep>();
                        }));
   EXPECT_TRUE(dialog.FitButton->isEnabled());
   dialog.Rules->setPlainText("F");
   EXPECT_FALSE(dialog.FitButton->isEnabled());
+}
+
+TEST_F(DialogTest, CentredIsOnAtFirstAndAsksTheFitWhereToPlaceTheDrawing) {
+  std::vector<FitPlace> asked;
+  const StepFinder fit = [&](const LSystemExpansion&, const QString&, FitPlace place) {
+    asked.push_back(place);
+    return place == FitPlace::Centred
+               ? std::optional<FoundStep>(FoundStep{QStringLiteral("2.5"), FitStart{-120, 37}})
+               : std::optional<FoundStep>(FoundStep{QStringLiteral("1.5"), std::nullopt});
+  };
+  LSystemDialog dialog(nullptr, Start(fit));
+  EXPECT_EQ(dialog.Centred->text().toStdString(), "По центру");
+  EXPECT_TRUE(dialog.Centred->isChecked());
+  EXPECT_TRUE(dialog.Centred->isEnabled());
+  EXPECT_FALSE(dialog.FittedStart()) << "no fit yet";
+
+  dialog.FitButton->click();
+  EXPECT_EQ(dialog.Step->text().toStdString(), "2.5");
+  EXPECT_EQ(dialog.FittedStart(), (FitStart{-120, 37}));
+  // Unchecked, the fit is from where the turtle stands, which has no start.
+  QTest::mouseClick(dialog.Centred, Qt::LeftButton, {}, QPoint(2, dialog.Centred->height() / 2));
+  EXPECT_FALSE(dialog.Centred->isChecked());
+  dialog.FitButton->click();
+  EXPECT_EQ(dialog.Step->text().toStdString(), "1.5");
+  EXPECT_FALSE(dialog.FittedStart());
+  EXPECT_EQ(asked, (std::vector<FitPlace>{FitPlace::Centred, FitPlace::FromTurtle}));
+
+  // A system file's step replaces the fitted one, and the start with it; one
+  // without a step keeps both.
+  dialog.Centred->setChecked(true);
+  dialog.FitButton->click();
+  ASSERT_TRUE(dialog.FittedStart());
+  ASSERT_TRUE(dialog.OpenFrom(Q(Dir.Write("no-step.lsys", "axiom F\nright 90\n"))));
+  EXPECT_EQ(dialog.Step->text().toStdString(), "2.5");
+  EXPECT_EQ(dialog.FittedStart(), (FitStart{-120, 37}));
+  ASSERT_TRUE(dialog.OpenFrom(Q(Dir.Write("step.lsys", "axiom F\nahead 4\n"))));
+  EXPECT_EQ(dialog.Step->text().toStdString(), "4");
+  EXPECT_FALSE(dialog.FittedStart());
+
+  // Without a fit to ask, there is nothing to centre either.
+  LSystemDialog without(nullptr, Start());
+  EXPECT_FALSE(without.Centred->isEnabled());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // its three entries, the system run against the renderer's run of it, the
 // fitted step, system files opened everywhere a command file is, and the
 // expansion saved without being built.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -31,9 +34,12 @@
 #include "ClickAndWait.h"
 #include "CommandField.h"
 #include "FileActions.h"
+#include "FormFit.h"
 #include "LSystemDialog.h"
+#include "LSystemRun.h"
 #include "LSystemWalk.h"
 #include "ModalDialog.h"
+#include "NumberFormat.h"
 #include "OffscreenApplication.h"
 #include "Render.h"
 #include "RenderArguments.h"
@@ -423,12 +429,91 @@ TEST_F(WindowSystem, FitTypesTheStepThatFitsFromWhereTheTurtleStands) {
   Form1.Algo->SetSystem(kDragon10);
   ASSERT_TRUE(WithDialog([&] { PressKeys(Form1.Algo, Qt::Key_L, Qt::ControlModifier); },
                          [&](LSystemDialog& dialog) {
+                           dialog.Centred->setChecked(false);
                            dialog.FitButton->click();
                            EXPECT_EQ(dialog.Step->text().toStdString(), expected.StepText);
                            dialog.accept();
                          }));
   EXPECT_EQ(Form1.Ahead->Text(), expected.StepText);
   EXPECT_TRUE(StepFits(start, 90, expected.Step, kDragon10));
+  EXPECT_EQ(Form1.Behaviour().Engine().State().X, start.X) << "the turtle stays";
+  EXPECT_EQ(Form1.Behaviour().Engine().State().Y, start.Y);
+}
+
+TEST_F(WindowSystem, CentredFitTypesTheStepAndSetsTheTurtleDownForTheRunToFillTheSurface) {
+  // The turtle walked off the centre, turned, and saved a state first: a
+  // centred fit takes its heading only, and OK keeps the heading and the
+  // saved state.
+  Type(Form1.Ahead, "120");
+  Type(Form1.Right, "90");
+  ASSERT_TRUE(ClickAndWait(Form1, Form1.Button1));
+  ASSERT_TRUE(ClickAndWait(Form1, Form1.Button2));
+  Form1.Algo->SetText("[");
+  ASSERT_TRUE(ClickAndWait(Form1, Form1.Button5));
+  const TTurtleState before = Form1.Behaviour().Engine().State();
+  ASSERT_EQ(before.D, -90);
+  ASSERT_EQ(Form1.Behaviour().Engine().SavedCount(), 1);
+  const std::vector<uint8_t> pixels(Form1.Behaviour().Canvas().Bits(),
+                                    Form1.Behaviour().Canvas().Bits() + kSurfaceSize * kSurfaceSize);
+
+  ExpansionSource commands(kDragon10);
+  const StepFit expected = FitStep(before, 90, commands, FitPlace::Centred,
+                                   {kSurfaceSize, kSurfaceSize, kSurfaceFitMargin});
+  ASSERT_EQ(expected.Outcome, StepFitOutcome::Found);
+  ASSERT_TRUE(expected.Start);
+
+  Form1.Algo->SetSystem(kDragon10);
+  ASSERT_TRUE(WithDialog([&] { PressKeys(Form1.Algo, Qt::Key_L, Qt::ControlModifier); },
+                         [&](LSystemDialog& dialog) {
+                           EXPECT_TRUE(dialog.Centred->isChecked()) << "on by default";
+                           dialog.FitButton->click();
+                           EXPECT_EQ(dialog.Step->text().toStdString(), expected.StepText);
+                           // Nothing moves before OK.
+                           EXPECT_EQ(Form1.Behaviour().Engine().State().X, before.X);
+                           dialog.accept();
+                         }));
+  EXPECT_EQ(Form1.Ahead->Text(), expected.StepText);
+  const TTurtleState after = Form1.Behaviour().Engine().State();
+  EXPECT_EQ(after.X, expected.Start->X);
+  EXPECT_EQ(after.Y, expected.Start->Y);
+  EXPECT_EQ(after.D, before.D) << "the heading stays";
+  EXPECT_EQ(Form1.Behaviour().Engine().SavedCount(), 1) << "the saved state stays";
+  EXPECT_EQ(ShownPanels()[0], "X=" + FormatNumber(expected.Start->X));
+  EXPECT_EQ(ShownPanels()[1], "Y=" + FormatNumber(expected.Start->Y));
+  EXPECT_EQ(ShownPanels()[2], "D=-90");
+  EXPECT_EQ(Form1.Behaviour().Canvas().CurrentPoint(),
+            (PixelPoint{200 + static_cast<int64_t>(after.X), 200 - static_cast<int64_t>(after.Y)}))
+      << "the next line starts there";
+  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), Form1.Behaviour().Canvas().Bits()))
+      << "setting the turtle down draws nothing";
+
+  // "Очистить", then the run from the fitted start fills the surface within
+  // the margins: here the turtle is reset, so the fit is made again from the
+  // centre's heading, 0, and its start typed by OK.
+  ASSERT_TRUE(ClickAndWait(Form1, Form1.Button4));
+  ASSERT_TRUE(WithDialog([&] { PressKeys(Form1.Algo, Qt::Key_L, Qt::ControlModifier); },
+                         [&](LSystemDialog& dialog) {
+                           dialog.FitButton->click();
+                           dialog.accept();
+                         }));
+  ASSERT_TRUE(ClickAndWait(Form1, Form1.Button5));
+  const Surface& canvas = Form1.Behaviour().Canvas();
+  int left = kSurfaceSize, right = -1, top = kSurfaceSize, bottom = -1;
+  // Row 0 and column 0 hold the reset's outline.
+  for (int y = 1; y < kSurfaceSize; ++y) {
+    for (int x = 1; x < kSurfaceSize; ++x) {
+      if (canvas.At(x, y) != kBlack) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_GE(left, 8);
+  EXPECT_LE(right, 391);
+  EXPECT_GE(top, 8);
+  EXPECT_LE(bottom, 391);
+  EXPECT_LE(std::abs(left + right - 399), 2) << left << " to " << right;
+  EXPECT_LE(std::abs(top + bottom - 399), 2) << top << " to " << bottom;
+  EXPECT_GE(std::max(right - left + 1, bottom - top + 1), 384 * 9 / 10);
 }
 
 TEST_F(WindowSystem, LongFitShowsProgressOverTheDialogAndCancelsKeepingTheStep) {

@@ -1,6 +1,5 @@
 #include "SystemDialogAction.h"
 
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -11,11 +10,11 @@
 
 #include "CommandField.h"
 #include "ErrorBox.h"
-#include "FieldRead.h"
 #include "Form.h"
+#include "FormFit.h"
 #include "LSystemDialog.h"
+#include "LSystemRun.h"
 #include "LongWork.h"
-#include "StepFit.h"
 #include "SurfaceView.h"
 
 namespace cherepakha {
@@ -65,8 +64,8 @@ void SystemDialogAction::Open() {
   if (const LSystemExpansion* system = Fields_.Commands.System()) start.Expansion = *system;
   start.Ahead = Text(Fields_.Step.Text());
   start.Right = Text(Fields_.Angle.Text());
-  start.Fit = [this](const LSystemExpansion& expansion, const QString& right) {
-    return FitStepText(expansion, right);
+  start.Fit = [this](const LSystemExpansion& expansion, const QString& right, FitPlace place) {
+    return Fit(expansion, right, place);
   };
   start.Folder = Files_.LastFolder();
   start.ExamplesFolder = ExamplesFolder;
@@ -80,29 +79,23 @@ void SystemDialogAction::Open() {
   if (!choice) return;
   Files_.PutSystem(SystemFile{std::move(choice->Expansion), choice->Ahead.toStdString(),
                               choice->Right.toStdString()});
+  if (dialog.FittedStart() && SetTurtleDown) SetTurtleDown(*dialog.FittedStart());
 }
 
-std::optional<QString> SystemDialogAction::FitStepText(const LSystemExpansion& expansion,
-                                                       const QString& right) {
-  RealRead angle;
-  try {
-    angle = ReadReal(right.toStdString());
-  } catch (const std::exception& error) {
-    // An angle too large for a double, as "Вправо" would report it.
-    ShowFitFailure(Window_, ErrorReportOf(error));
-    return std::nullopt;
-  }
-  if (!angle.Valid()) {
-    ShowFitFailure(Window_, "Чтобы подобрать шаг, в поле «Вправо» нужен угол");
-    return std::nullopt;
-  }
+std::optional<FoundStep> SystemDialogAction::Fit(const LSystemExpansion& expansion,
+                                                  const QString& right, FitPlace place) {
   // The form is not at work while the dialog is open, so its turtle holds
   // still; the work keeps a copy of where it stands.
-  const TTurtleState start = Form_.Engine().State();
-  StepFit fit;
+  const TTurtleState turtle = Form_.Engine().State();
+  const std::string angle = right.toStdString();
+  FormFit fit;
   const LongWork::Outcome outcome =
       Work_.Wait(QStringLiteral("Подбираю шаг…"), [&](RunControl& control) {
-        fit = FitStep(start, angle.Value, expansion, &control);
+        ExpansionSource commands(expansion);
+        // From the turtle, the drawing may reach the surface's edge, as ever.
+        const int64_t margin = place == FitPlace::Centred ? kSurfaceFitMargin : 0;
+        fit = FitWithAngleText(turtle, angle, commands, place,
+                               FitArea{kSurfaceSize, kSurfaceSize, margin}, &control);
         return std::optional<std::string>();
       });
   if (!outcome.Started) return std::nullopt;
@@ -110,16 +103,12 @@ std::optional<QString> SystemDialogAction::FitStepText(const LSystemExpansion& e
     ShowFitFailure(Window_, *outcome.Report);
     return std::nullopt;
   }
-  switch (fit.Outcome) {
-    case StepFitOutcome::Found: return Text(fit.StepText);
-    case StepFitOutcome::Cancelled: return std::nullopt;
-    case StepFitOutcome::AnyStepFits:
-      ShowFitFailure(Window_, "Рисунок помещается с любым шагом: черепаха не сдвигается");
-      return std::nullopt;
-    case StepFitOutcome::NothingFits: break;
+  if (fit.Refusal) {
+    ShowFitFailure(Window_, *fit.Refusal);
+    return std::nullopt;
   }
-  ShowFitFailure(Window_, "Ни с каким шагом рисунок не помещается на поверхности");
-  return std::nullopt;
+  if (fit.Fit.Outcome != StepFitOutcome::Found) return std::nullopt;
+  return FoundStep{Text(fit.Fit.StepText), fit.Fit.Start};
 }
 
 }  // namespace cherepakha

@@ -11,6 +11,8 @@
 
 #include "FileActions.h"
 #include "LSystem.h"
+#include "LSystemDialog.h"
+#include "StepFit.h"
 
 class QAction;
 class QWidget;
@@ -47,10 +49,16 @@ class SystemDialogAction : public QObject {
   void Open();
 
   // "Подобрать шаг": the step with which `expansion`, drawn at the angle
-  // `right` from where the turtle stands, stays on the surface, found as
-  // long work (progress, cancel). Nothing when cancelled or when no step
-  // can be given, which the error box then says.
-  std::optional<QString> FitStepText(const LSystemExpansion& expansion, const QString& right);
+  // `right` with the turtle's heading, from where the turtle stands or
+  // centred with the default margin (`place`), stays on the surface, and a
+  // centred fit's start, found as long work (progress, cancel). Nothing when
+  // cancelled or when no step can be given, which the error box then says.
+  std::optional<FoundStep> Fit(const LSystemExpansion& expansion, const QString& right,
+                               FitPlace place);
+
+  // Sets the window's turtle down at a centred fit's start when OK takes
+  // it; the window gives it.
+  std::function<void(const FitStart& start)> SetTurtleDown;
 
  private:
   QWidget& Window_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -87,6 +88,7 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
       Step(new QLabel(this)),
       Angle(new QLabel(this)),
       FitButton(new QPushButton(QStringLiteral("Подобрать шаг"), this)),
+      Centred(new QCheckBox(QStringLiteral("По центру"), this)),
       OpenButton(new QPushButton(QStringLiteral("Открыть…"), this)),
       SaveButton(new QPushButton(QStringLiteral("Сохранить…"), this)),
       OkButton(new QPushButton(QStringLiteral("ОК"), this)),
@@ -124,6 +126,9 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   auto* stepRow = new QHBoxLayout;
   stepRow->addWidget(Step, 1);
   stepRow->addWidget(FitButton);
+  stepRow->addWidget(Centred);
+  Centred->setChecked(true);
+  Centred->setEnabled(static_cast<bool>(Fit_));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Образец:"), Examples);
@@ -159,6 +164,7 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   setTabOrder(Axiom, Rules);
   setTabOrder(Rules, Rounds);
   setTabOrder(Rounds, FitButton);
+  setTabOrder(FitButton, Centred);
   Axiom->setFocus();
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -190,8 +196,10 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   connect(FitButton, &QPushButton::clicked, this, [this] {
     const std::optional<LSystemChoice> choice = Choice();
     if (!choice || !Fit_) return;
-    if (std::optional<QString> step = Fit_(choice->Expansion, Right_)) {
-      Ahead_ = std::move(*step);
+    const FitPlace place = Centred->isChecked() ? FitPlace::Centred : FitPlace::FromTurtle;
+    if (std::optional<FoundStep> found = Fit_(choice->Expansion, Right_, place)) {
+      Ahead_ = std::move(found->Step);
+      Start_ = found->Start;
       ShowStepAndAngle();
     }
   });
@@ -229,7 +237,11 @@ bool LSystemDialog::OpenFrom(const QString& path) {
     return false;
   }
   ShowSystem(read.File->Expansion);
-  if (read.File->Ahead) Ahead_ = Text(*read.File->Ahead);
+  if (read.File->Ahead) {
+    Ahead_ = Text(*read.File->Ahead);
+    // The start went with the fitted step.
+    Start_.reset();
+  }
   if (read.File->Right) Right_ = Text(*read.File->Right);
   ShowStepAndAngle();
   return true;

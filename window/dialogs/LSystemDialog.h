@@ -15,7 +15,9 @@
 #include "FileError.h"
 #include "LSystem.h"
 #include "RunEstimate.h"
+#include "StepFit.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,11 +27,19 @@ class QSpinBox;
 
 namespace cherepakha {
 
+// What "Подобрать шаг" found: the text to type into the step field and, for
+// a centred fit, where OK sets the turtle down.
+struct FoundStep {
+  QString Step;
+  std::optional<FitStart> Start;
+  bool operator==(const FoundStep&) const = default;
+};
+
 // Finds a step with which `expansion` drawn at the angle `right` stays on the
-// surface, as the text to type into the step field; nullopt when it found
-// none or was cancelled (it shows its own failures).
-using StepFinder =
-    std::function<std::optional<QString>(const LSystemExpansion& expansion, const QString& right)>;
+// surface, from where the turtle stands or centred (`place`); nullopt when
+// it found none or was cancelled (it shows its own failures).
+using StepFinder = std::function<std::optional<FoundStep>(
+    const LSystemExpansion& expansion, const QString& right, FitPlace place)>;
 
 // What the dialog starts from.
 struct LSystemDialogStart {
@@ -83,6 +93,11 @@ class LSystemDialog : public QDialog {
   // `path`, atomically; a failure is shown in the error box.
   bool SaveTo(const QString& path);
 
+  // Where OK sets the turtle down: the start of the last centred fit, while
+  // its step is the one chosen; nothing after a fit from where the turtle
+  // stands, or once a system file's step has replaced the fitted one.
+  const std::optional<FitStart>& FittedStart() const { return Start_; }
+
   // The folder the file dialogs open in: the last one used.
   const QString& Folder() const { return Folder_; }
 
@@ -97,6 +112,7 @@ class LSystemDialog : public QDialog {
   QLabel* const Step;     // the step text that OK hands back
   QLabel* const Angle;    // the angle text that OK hands back
   QPushButton* const FitButton;
+  QCheckBox* const Centred;  // "По центру": the fit centres the drawing; on at first
   QPushButton* const OpenButton;
   QPushButton* const SaveButton;
   QPushButton* const OkButton;
@@ -113,6 +129,7 @@ class LSystemDialog : public QDialog {
   StepFinder Fit_;
   QString Ahead_;
   QString Right_;
+  std::optional<FitStart> Start_;  // of the last centred fit
   QString Folder_;
   double CommandsPerSecond_;
 };
