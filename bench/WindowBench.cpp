@@ -4,8 +4,8 @@
 // from Algo to Ahead, and the dragon drawing's 16.8 MB command file opened
 // into Algo (from the call to the field painted, beside reading the same file
 // alone); and the dragon of 30 rounds (4 294 967 294 commands) shown in Algo
-// as an L-system, and walked by keys there. Needs somewhere to show the
-// window:
+// as an L-system, and walked by keys there; and the cost of showing a
+// drawing as it grows (WindowLiveRun). Needs somewhere to show the window:
 //
 //   xvfb-run -a build-bench/bench/WindowBench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/WindowBench
@@ -36,6 +36,7 @@
 #include "FileBytes.h"
 #include "Form.h"
 #include "LSystemWalk.h"
+#include "LiveDrawing.h"
 #include "Render.h"
 #include "RenderArguments.h"
 #include "StatusBar.h"
@@ -327,10 +328,86 @@ void WindowSystemRun(benchmark::State& state) {
   state.SetLabel("dragon " + std::to_string(rounds) + " as an L-system");
 }
 
-// Dragon 27 (134 217 726 commands) takes about a second at rest; dragon 30,
+// Dragon 27 (536 870 910 commands) takes about a second at rest; dragon 30,
 // once, for the memory a run of four billion commands holds.
 BENCHMARK(WindowSystemRun)->Arg(27)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 BENCHMARK(WindowSystemRun)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// The cost of the live drawing: "Выполнить" with the dragon of `rounds` as an
+// L-system, with the surface refreshed as the drawing grows (about ten times
+// a second) and without (the view frozen until the end, as before), in turns
+// and each first in every other pair, so that both meet the same machine.
+// The time is the live run's; `still_ms` is the frozen run's mean, `ratio`
+// the median of live ÷ still, `total_ratio` all live time ÷ all still time,
+// `copies_per_s` the pictures the view showed
+// per second of live run. Both runs must end on the renderer's picture.
+void WindowLiveRun(benchmark::State& state) {
+  const int64_t rounds = state.range(0);
+  const char* ahead = rounds >= 30 ? "0.01" : rounds >= 26 ? "0.04" : "1";
+  TForm1 window;
+  if (!ShowWindow(window, state, "", ahead, "90")) return;
+  window.Algo->SetSystem(DragonSystem(rounds));
+
+  const auto timedClick = [&](bool live) -> double {
+    QTest::mouseClick(window.Button4, Qt::LeftButton);
+    WaitUntilIdle(window);
+    QApplication::processEvents();
+    window.Live().SetEnabled(live);
+    QElapsedTimer clickTime;
+    clickTime.start();
+    QTest::mouseClick(window.Button5, Qt::LeftButton);
+    if (!WaitUntilIdle(window)) return -1;
+    QApplication::processEvents();
+    return static_cast<double>(clickTime.nsecsElapsed()) / 1e9;
+  };
+  const std::unique_ptr<Form> rendered = RendererRun(DragonArguments(rounds, ahead));
+  const auto drewTheRenderersPicture = [&] {
+    return rendered != nullptr &&
+           std::memcmp(window.Behaviour().Canvas().Bits(), rendered->Canvas().Bits(),
+                       static_cast<size_t>(kSurfaceSize) * Surface::BytesPerLine()) == 0;
+  };
+
+  std::vector<double> ratios;
+  double stillSeconds = 0;
+  double liveSeconds = 0;
+  const int copiesBefore = window.Live().CopiesShown();
+  bool liveFirst = false;
+  for (auto _ : state) {
+    liveFirst = !liveFirst;
+    double live = 0;
+    double still = 0;
+    for (const bool turn : {liveFirst, !liveFirst}) {
+      const double seconds = timedClick(turn);
+      if (seconds < 0 || !drewTheRenderersPicture()) {
+        state.SkipWithError(seconds < 0 ? "the click never ended"
+                                        : "the window drew another picture");
+        return;
+      }
+      (turn ? live : still) = seconds;
+    }
+    state.SetIterationTime(live);
+    liveSeconds += live;
+    stillSeconds += still;
+    ratios.push_back(live / still);
+  }
+  const int copies = window.Live().CopiesShown() - copiesBefore;
+  if (copies == 0) {
+    state.SkipWithError("the view never showed the drawing grow");
+    return;
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["still_ms"] = stillSeconds * 1e3 / static_cast<double>(ratios.size());
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["total_ratio"] = liveSeconds / stillSeconds;
+  state.counters["copies_per_s"] = copies / liveSeconds;
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<int64_t>(ExpansionLength(DragonSystem(rounds).System,
+                                                               static_cast<uint32_t>(rounds))));
+  state.SetLabel("dragon " + std::to_string(rounds) + ", live ÷ still");
+}
+
+// Dragon 27: a few seconds a run, some thirty refreshes.
+BENCHMARK(WindowLiveRun)->Arg(27)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
 // Ctrl+V into the empty Algo, until it is shown. Argument: the text's
 // length, 0 for the dragon.

@@ -1,17 +1,23 @@
 #include "Unit1.h"
 
 #include <array>
+#include <chrono>
 #include <new>
 #include <optional>
 #include <string>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "CommandField.h"
 #include "FieldAccessible.h"
 #include "FileActions.h"
+#include "LSystemWalk.h"
+#include "LiveDrawing.h"
+#include "RunEstimate.h"
 #include "StatusBar.h"
 #include "SurfaceView.h"
 #include "SystemDialogAction.h"
@@ -123,7 +129,18 @@ TForm1::TForm1(QWidget* parent)
     }
     SetInputEnabled(!busy);
     if (!busy && FocusBeforeClick_) FocusBeforeClick_->setFocus();
+    // Queued, so that whoever waited for the work has its answer first.
+    if (!busy && CloseAsked_) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            CloseAsked_ = false;
+            window()->close();
+          },
+          Qt::QueuedConnection);
+    }
   });
+  Live_ = new LiveDrawing(Form_.Canvas(), *Image1, this);
 
   Files_ = new FileActions(*this, *Image1, CommandFields{*Algo, *Ahead, *Right}, Work_);
   Systems_ = new SystemDialogAction(*this, *Image1, CommandFields{*Algo, *Ahead, *Right}, Form_,
@@ -142,6 +159,7 @@ TForm1::TForm1(QWidget* parent)
     connect(field, &CommandField::Refused, this,
             [this](const std::string& reason) { ShowErrorBox(this, reason); });
   }
+  Systems_->CommandsPerSecond = [this] { return Speed_.CommandsPerSecond(); };
   connect(this, &TForm1::BusyChanged, Files_, [this](bool busy) {
     Files_->SetEnabled(!busy);
     Systems_->SetEnabled(!busy);
@@ -151,7 +169,8 @@ TForm1::TForm1(QWidget* parent)
   ShowStatus();
 }
 
-// Closing the window while a click works cancels the work and waits for it.
+// Destroying the window while a click works cancels the work and waits for
+// it.
 TForm1::~TForm1() = default;
 
 void TForm1::resizeEvent(QResizeEvent*) {
@@ -161,8 +180,35 @@ void TForm1::resizeEvent(QResizeEvent*) {
   if (!Busy()) Form_.SetClientSize(CurrentClientSize());
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!Busy()) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  CloseAsked_ = true;
+  Work_.Cancel();
+}
+
+bool TForm1::RunAgreed() {
+  const LSystemExpansion* system = Algo->System();
+  if (system == nullptr) return true;
+  const long double seconds =
+      RunSeconds(ExpansionLength(system->System, system->Rounds), Speed_.CommandsPerSecond());
+  if (!(seconds > kAskFirstSeconds)) return true;
+  const QString text = QStringLiteral(
+                           "На этом компьютере рисунок будет строиться %1. Его можно "
+                           "прервать кнопкой «Отмена», нарисованное останется.\n\n"
+                           "Начать?")
+                           .arg(QString::fromStdString(EstimateText(seconds)));
+  return QMessageBox::question(this, QString::fromUtf8(kApplicationTitle), text,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 void TForm1::Press(Button button) {
   if (Busy()) return;
+  if (button == Button::Run && !RunAgreed()) return;
   // The command field gives the form what it holds: a shown L-system, run
   // streamed, or its text. It goes first, so that a system's copy that does
   // not fit leaves every field as it was.
@@ -179,19 +225,33 @@ void TForm1::Press(Button button) {
   Loop->Lend(Form_.Fields.Loop);
 
   Image1->Freeze();
-  Work_.Start(
-      QStringLiteral("Выполняю…"),
-      [this, button](RunControl& control) { return Form_.Press(button, &control); },
-      [this](std::optional<std::string> report) { FinishClick(std::move(report)); });
+  Live_->Begin();
+  LastRun_ = {};
+  ControlledWork work = [this, button](RunControl& control) {
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<std::string> report = Form_.Press(button, &control);
+    // A cancelled run's time includes the wait for the cancel; only whole
+    // runs are timed.
+    if (button == Button::Run && !control.Cancelled()) {
+      LastRun_ = {control.Done(),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+    }
+    return report;
+  };
+  Work_.Start(QStringLiteral("Выполняю…"), Live_->Watch(std::move(work)),
+              [this](std::optional<std::string> report) { FinishClick(std::move(report)); });
 }
 
 void TForm1::FinishClick(std::optional<std::string> report) {
   for (CommandField* field : {Ahead, Right, Loop, Algo}) field->TakeBack();
   Form_.SetClientSize(CurrentClientSize());
 
+  Live_->End();
+  Speed_.Timed(LastRun_.Commands, LastRun_.Seconds);
   ShowStatus();
   Image1->Thaw();
-  if (report) ShowErrorBox(this, *report);
+  // A window closing shows no error on its way out.
+  if (report && !CloseAsked_) ShowErrorBox(this, *report);
   emit ClickFinished();
 }
 

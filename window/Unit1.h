@@ -3,6 +3,7 @@
 // The window `TForm1`: it shows the form, forwards the clicks and runs long
 // work in the background.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ErrorBox.h"
 #include "Form.h"
 #include "LongWork.h"
+#include "RunSpeed.h"
 
 class QProgressDialog;
 class QPushButton;
@@ -21,6 +23,7 @@ namespace cherepakha {
 
 class CommandField;
 class FileActions;
+class LiveDrawing;
 class StatusBar;
 class SurfaceView;
 class SystemDialogAction;
@@ -38,12 +41,15 @@ inline constexpr int kClientHeight = static_cast<int>(kDesignedClient.Height);
 // A click's work runs on a thread of its own, so a loop of two billion steps
 // never freezes the window. Meanwhile the fields and buttons take no input and
 // the view keeps showing the surface as it was; past half a second a progress
-// dialog offers to cancel, which keeps what was done so far. The same holds
+// dialog offers to cancel, which keeps what was done so far. Meanwhile the
+// surface shows the drawing as it grows (LiveDrawing), and closing the window
+// cancels the work and closes once it has ended. The same holds
 // for the window's other long work (LongWork): a step fitted to an L-system,
 // an expansion saved, a shown system turned into text for an edit.
 //
 // When the command field shows an L-system, "Выполнить" runs its expansion
-// walked as it goes, never built, as the renderer runs one.
+// walked as it goes, never built, as the renderer runs one; a run estimated
+// past a minute at the pace timed on this machine (Speed) asks first.
 //
 // The program shows it as the central widget of MainWindow, the frame with
 // the menu bar, which hands its close to this window; the tests also show it
@@ -85,6 +91,11 @@ class TForm1 : public QWidget {
   FileActions* Files() const { return Files_; }
   // Ctrl+L, "L-система…": the L-system dialog.
   SystemDialogAction* Systems() const { return Systems_; }
+  // The pace of "Выполнить" on this machine, timed on the runs and
+  // remembered, which the estimates are made from.
+  RunSpeed& Speed() { return Speed_; }
+  // The drawing shown as it grows during a click.
+  LiveDrawing& Live() { return *Live_; }
 
   // The controls, by their names in the form's layout; the window owns them.
   StatusBar* const StatusBar1;
@@ -109,6 +120,10 @@ class TForm1 : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // While work goes on, cancels it and closes the window (the top-level one,
+  // which may be a frame around this) once it has ended: nothing is left
+  // written half, as a cancelled save leaves no file behind.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Lends the fields to the form (the number fields' bytes, the command
@@ -120,6 +135,20 @@ class TForm1 : public QWidget {
   void SetInputEnabled(bool enabled);
   void ShowStatus();
   ClientSize CurrentClientSize() const;
+  // Whether "Выполнить" may start: yes, unless the command field's system
+  // is estimated past a minute and the person chooses to go back.
+  bool RunAgreed();
+
+  // Timed by the work of "Выполнить" on its thread, read once it has ended.
+  struct TimedRun {
+    uint64_t Commands = 0;
+    double Seconds = 0;
+  };
+  TimedRun LastRun_;
+  RunSpeed Speed_;
+  LiveDrawing* Live_ = nullptr;
+  // The window was closed during work, and closes when it ends.
+  bool CloseAsked_ = false;
 
   QPointer<QWidget> FocusBeforeClick_;
   FileActions* Files_ = nullptr;

@@ -17,6 +17,7 @@
 #include "MainWindow.h"
 #include "ProgramIcon.h"
 #include "Unit1.h"
+#include "UserSettings.h"
 
 namespace {
 
@@ -83,9 +84,8 @@ int main(int argc, char* argv[]) {
   }
 
   // The files opened last are kept between sessions (in
-  // ~/.config/cherepakha/cherepakha.conf); the tests make windows of their
-  // own and keep none.
-  QSettings settings;
+  // the user's settings); the tests make windows of their own and keep none.
+  QSettings settings = cherepakha::UserSettings();
   const QString recentKey = QStringLiteral("recent-files");
   cherepakha::MainWindow window;
   window.SetRecentFiles(settings.value(recentKey).toStringList());

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace cherepakha {
 
@@ -19,6 +21,11 @@ class OffscreenApplication : public ::testing::Environment {
 
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings the window remembers (the pace of a run) go to a folder of
+    // this binary's own, so that no run of the tests changes the next one
+    // or the user's own settings.
+    ConfigHome_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigHome_->path()));
     if (ScaleFactor_.isEmpty()) {
       qunsetenv("QT_SCALE_FACTOR");
     } else {
@@ -27,10 +34,14 @@ class OffscreenApplication : public ::testing::Environment {
     Application_ = std::make_unique<QApplication>(Argc_, Argv_);
   }
 
-  void TearDown() override { Application_.reset(); }
+  void TearDown() override {
+    Application_.reset();
+    ConfigHome_.reset();
+  }
 
  private:
   QByteArray ScaleFactor_;
+  std::unique_ptr<QTemporaryDir> ConfigHome_;
   char Name_[16] = "cherepakha-test";
   int Argc_ = 1;
   char* Argv_[2] = {Name_, nullptr};

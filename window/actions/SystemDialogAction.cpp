@@ -75,6 +75,7 @@ void SystemDialogAction::Open() {
   };
   start.Folder = Files_.LastFolder();
   start.ExamplesFolder = ExamplesFolder;
+  if (CommandsPerSecond) start.CommandsPerSecond = CommandsPerSecond();
 
   LSystemDialog dialog(&Window_, std::move(start));
   const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -37,6 +37,9 @@ class SystemDialogAction : public QObject {
 
   // Where the dialog lists examples from; empty for the installed ones.
   QString ExamplesFolder;
+  // The pace of "Выполнить" on this machine, for the dialog's estimate;
+  // none for the default.
+  std::function<double()> CommandsPerSecond;
 
   // Disabled while a click works, as the file actions are.
   void SetEnabled(bool enabled);

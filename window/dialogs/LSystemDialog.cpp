@@ -27,6 +27,7 @@
 #include "FileNames.h"
 #include "FileSave.h"
 #include "LSystemInput.h"
+#include "LSystemWalk.h"
 #include "SystemExamples.h"
 #include "SystemFile.h"
 
@@ -81,6 +82,7 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
       Rules(new QPlainTextEdit(this)),
       Rounds(new QLineEdit(this)),
       Count(new QLabel(this)),
+      Estimate(new QLabel(this)),
       Mistake(new QLabel(this)),
       Step(new QLineEdit(this)),
       Angle(new QLineEdit(this)),
@@ -94,7 +96,8 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
       Right_(std::move(start.Right)),
       Folder_(start.Folder.isEmpty() ? QDir::currentPath() : std::move(start.Folder)),
       ExamplesFolder_(start.ExamplesFolder.isEmpty() ? InstalledExamplesFolder()
-                                                     : std::move(start.ExamplesFolder)) {
+                                                     : std::move(start.ExamplesFolder)),
+      CommandsPerSecond_(start.CommandsPerSecond) {
   setWindowTitle(QStringLiteral("L-система"));
 
   // Return in the rules starts a new line; Tab goes on to "Шагов".
@@ -139,6 +142,7 @@ LSystemDialog::LSystemDialog(QWidget* parent, LSystemDialogStart start)
   form->addRow(QStringLiteral("Правила:"), Rules);
   form->addRow(QStringLiteral("Шагов:"), Rounds);
   form->addRow(QStringLiteral("Команд:"), Count);
+  form->addRow(QStringLiteral("Займет:"), Estimate);
   form->addRow(Mistake);
   form->addRow(QStringLiteral("Вперед:"), stepRow);
   form->addRow(QStringLiteral("Вправо:"), Angle);
@@ -228,6 +232,13 @@ std::optional<LSystemChoice> LSystemDialog::Ask(QWidget* parent, LSystemDialogSt
   return dialog.Choice();
 }
 
+std::string LSystemDialog::ExpansionEstimateText(const LSystemExpansion& expansion) const {
+  // An expansion past 2^64 - 1 commands counts as UINT64_MAX, which is
+  // longer than a century at any pace.
+  return EstimateText(
+      RunSeconds(ExpansionLength(expansion.System, expansion.Rounds), CommandsPerSecond_));
+}
+
 std::optional<LSystemChoice> LSystemDialog::Choice() const {
   LSystemInputRead read =
       ReadLSystemInput(Axiom->text().toStdString(), Rules->toPlainText().toStdString(),
@@ -293,6 +304,7 @@ void LSystemDialog::Reread() {
   }
   Rules->setExtraSelections(marks);
   Count->setText(read.Error ? QString() : Text(ExpansionCountText(read.Expansion)));
+  Estimate->setText(read.Error ? QString() : Text(ExpansionEstimateText(read.Expansion)));
   Mistake->setText(read.Error ? Text(read.Error->Message) : QString());
   OkButton->setEnabled(!read.Error);
   SaveButton->setEnabled(!read.Error);

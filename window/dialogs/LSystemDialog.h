@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QDialog>
 #include <QString>
 
 #include "FileError.h"
 #include "LSystem.h"
+#include "RunEstimate.h"
 #include "StepFit.h"
 
 class QCheckBox;
@@ -46,6 +48,8 @@ struct LSystemDialogStart {
   StepFinder Fit;                 // "Подобрать шаг"; none disables the button
   QString Folder;              // where the file dialogs open; empty: the current folder
   QString ExamplesFolder;      // empty: InstalledExamplesFolder()
+  // The pace "Выполнить" runs at on this machine, for the estimate.
+  double CommandsPerSecond = kDefaultCommandsPerSecond;
 };
 
 // What the person chose with OK: the system, and the step and angle texts,
@@ -68,6 +72,7 @@ struct LSystemChoice {
 // Ctrl+Return accepts from anywhere in the dialog, Escape cancels. A file
 // that cannot be read or written, or holds a mistake, is named in the error
 // box with the reason, and the inputs stay as they were.
+// Below the count, how long "Выполнить" will take at the start's pace.
 class LSystemDialog : public QDialog {
   Q_OBJECT
 
@@ -105,6 +110,7 @@ class LSystemDialog : public QDialog {
   QPlainTextEdit* const Rules;
   QLineEdit* const Rounds;  // "Шагов", the number of rounds as typed
   QLabel* const Count;      // the number of commands, "4 294 967 294"
+  QLabel* const Estimate;   // how long "Выполнить" will take, "≈ 43 с"
   QLabel* const Mistake;    // the first mistake, empty while there is none
   QLineEdit* const Step;    // "Вперед": the step text that OK hands back
   QLineEdit* const Angle;   // "Вправо": the angle text that OK hands back
@@ -119,6 +125,8 @@ class LSystemDialog : public QDialog {
   // Reads the inputs again and shows the count or the mistake.
   void Reread();
   void ShowStepAndAngle();
+  // How long "Выполнить" will take on `expansion`, in words.
+  std::string ExpansionEstimateText(const LSystemExpansion& expansion) const;
   void ShowFailure(FileTask task, const QString& path, const FileFailure& failure);
 
   StepFinder Fit_;
@@ -128,6 +136,7 @@ class LSystemDialog : public QDialog {
   QString Folder_;
   // The shipped examples' folder, which Folder_ never takes.
   QString ExamplesFolder_;
+  double CommandsPerSecond_;
 };
 
 }  // namespace cherepakha

@@ -19,6 +19,8 @@ namespace {
 // Work that takes longer than this gets a progress dialog.
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressTickMs = 50;
+// The time left is said from this much work on.
+constexpr long double kTimeLeftAfterSeconds = 1;
 
 }  // namespace
 
@@ -94,6 +96,12 @@ void LongWork::ShowProgress() {
   if (Progress_ == nullptr) {
     QWidget* over = QApplication::activeModalWidget();
     Progress_ = NewProgressDialog(over != nullptr ? over : &Window_, Label_);
+    // Over the window itself the dialog blocks nothing: the window takes no
+    // input while work goes on anyway, and a modal dialog would make the
+    // system swallow a click on the window's close button, which must
+    // cancel and close. Over another dialog it stays modal, so that dialog
+    // waits for the work it started.
+    if (over == nullptr) Progress_->setWindowModality(Qt::NonModal);
     // The cancel button and closing the dialog cancel; Escape may come as
     // either a cancel or a plain reject of the dialog, so both are heard.
     connect(Progress_, &QProgressDialog::canceled, this, &LongWork::Cancel);
@@ -108,6 +116,14 @@ void LongWork::ShowProgress() {
                     total == 0 ? 0
                                : static_cast<int>(static_cast<long double>(done) * kProgressSteps /
                                                   static_cast<long double>(total)));
+  ShowTimeLeft(*Progress_, TimeLeft(done, total));
+}
+
+long double LongWork::TimeLeft(uint64_t done, uint64_t total) const {
+  const long double elapsed = static_cast<long double>(Time_.elapsed()) / 1000;
+  // Before a second of work, or a first share done, a pace would be a guess.
+  if (done == 0 || total < done || elapsed < kTimeLeftAfterSeconds) return -1;
+  return elapsed * static_cast<long double>(total - done) / static_cast<long double>(done);
 }
 
 void LongWork::Cancel() {

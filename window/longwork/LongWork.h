@@ -3,9 +3,10 @@
 // The window's long work, one piece at a time: a click, a fitted step, an
 // expansion saved, a command field's system turned into text for an edit.
 // It runs on a thread of its own so that the window keeps painting; past
-// half a second a progress dialog shows how far it got and offers to
-// cancel, which keeps what was done so far.
+// half a second a progress dialog shows how far it got and the time left,
+// and offers to cancel, which keeps what was done so far.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +68,9 @@ class LongWork : public QObject {
 
  private:
   void ShowProgress();
+  // Seconds still to go at the pace so far, or negative while too early to
+  // say.
+  long double TimeLeft(uint64_t done, uint64_t total) const;
   void Finish();
 
   QWidget& Window_;

@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 
 #include "ErrorBox.h"
+#include "RunEstimate.h"
 
 namespace cherepakha {
 
@@ -20,6 +21,15 @@ QProgressDialog* NewProgressDialog(QWidget* parent, const QString& label) {
 void ShowProgressValue(QProgressDialog& dialog, int value) {
   // The dialog's one bar, which it reads its value() from.
   if (auto* bar = dialog.findChild<QProgressBar*>()) bar->setValue(value);
+}
+
+void ShowTimeLeft(QProgressDialog& dialog, long double seconds) {
+  auto* bar = dialog.findChild<QProgressBar*>();
+  if (bar == nullptr) return;
+  const QString format = seconds < 0 ? QStringLiteral("%p%")
+                                     : QStringLiteral("%p% · осталось ") +
+                                           QString::fromStdString(EstimateText(seconds));
+  if (bar->format() != format) bar->setFormat(format);
 }
 
 }  // namespace cherepakha

@@ -26,4 +26,9 @@ QProgressDialog* NewProgressDialog(QWidget* parent,
 // run the work's end, and whatever that opens, inside this call.
 void ShowProgressValue(QProgressDialog& dialog, int value);
 
+// Shows beside the bar's percentage how long the work has still to go
+// ("42% · осталось ≈ 12 с"), or the percentage alone for negative
+// `seconds`, while it is too early to say.
+void ShowTimeLeft(QProgressDialog& dialog, long double seconds);
+
 }  // namespace cherepakha

@@ -1,5 +1,7 @@
 #include "SurfaceView.h"
 
+#include <utility>
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -23,6 +25,11 @@ QImage SurfaceView::RgbCopy() const {
 
 void SurfaceView::Freeze() {
   Frozen_ = Image().copy();
+}
+
+void SurfaceView::ShowFrozen(QImage copy) {
+  Frozen_ = std::move(copy);
+  update();
 }
 
 void SurfaceView::Thaw() {

@@ -30,6 +30,9 @@ class SurfaceView : public QWidget {
   // work going on in the background never shows half done.
   void Freeze();
   void Thaw();
+  // While frozen, shows `copy` instead, a later copy of the surface that the
+  // work itself took (LiveDrawing), so that a drawing is seen to grow.
+  void ShowFrozen(QImage copy);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
