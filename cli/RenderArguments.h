@@ -47,9 +47,14 @@ struct TypeLSystem {
 
 // Types what a system file holds: its L-system into the command field, as
 // --axiom, --rule and --iterations would, and its "ahead" and "right" texts,
-// when it has them, into the step and angle fields.
+// when it has them, into the step and angle fields. A path ending in ".l"
+// (IsCollectionFileName) is a collection instead: its entry `Entry` (which
+// may be left out when the file holds one), converted, types its system and
+// its angle, at `Rounds` when given, else at its opening round count.
 struct TypeSystemFile {
   std::string Path;
+  std::optional<std::string> Entry = {};  // --entry, for a collection
+  std::optional<uint32_t> Rounds = {};    // --iterations after a collection
   bool operator==(const TypeSystemFile&) const = default;
 };
 
@@ -61,7 +66,9 @@ struct PressButton {
 // One action of the command line, in the order given.
 using Action = std::variant<TypeText, TypeFile, TypeLSystem, TypeSystemFile, PressButton>;
 
-enum class RenderMode { Render, Help, Version };
+// ListEntries prints the entries of the collection ListPath and renders
+// nothing.
+enum class RenderMode { Render, Help, Version, ListEntries };
 
 // What the command line asks for.
 struct RenderRequest {
@@ -70,6 +77,7 @@ struct RenderRequest {
   std::optional<std::string> OutputPath;
   std::optional<std::string> SaveAlgoPath;     // --save-algo
   std::optional<std::string> SaveLSystemPath;  // --save-lsystem
+  std::optional<std::string> ListPath;         // --list-entries
   ClientSize Client = kDefaultClient;
   bool operator==(const RenderRequest&) const = default;
 };
@@ -86,7 +94,10 @@ struct ParsedArguments {
 // whatever it looks like ("--ahead -10" types "-10"); long options also take
 // "--name=VALUE". A later -o, --save-algo, --save-lsystem or --client
 // replaces an earlier one. An --axiom and the --rule and --iterations options after it, up to the
-// next action, make one TypeLSystem action in the --axiom's place.
+// next action, make one TypeLSystem action in the --axiom's place; likewise
+// the --entry and --iterations options after a --lsystem of a collection
+// complete its TypeSystemFile. --list-entries asks for no other action or
+// output file.
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args);
 
 // The word that presses `button` ("forward") and the option that types into

@@ -59,6 +59,8 @@ const QStringList kPictureFilters = {
     QStringLiteral("Рисунок BMP (%1)").arg(PicturePattern(PictureType::Bmp))};
 const QStringList kCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"),
                                      QStringLiteral("Системы (%1)").arg(Text(SystemFilePattern())),
+                                     QStringLiteral("Коллекции L-систем (%1)")
+                                         .arg(Text(CollectionFilePattern())),
                                      QStringLiteral("Все файлы (*)")};
 
 // The suffix that a filter such as "Рисунок PNG (*.png)" gives a name typed
@@ -179,6 +181,7 @@ void FileActions::CopyPicture() {
 bool FileActions::OpenCommandsFrom(const QString& path) {
   LastFolder_ = QFileInfo(path).absolutePath();
   if (IsSystemFileName(path.toStdString())) return OpenSystemFrom(path);
+  if (IsCollectionFileName(path.toStdString()) && OpenCollection) return OpenCollection(path);
   FileRead file = ReadFileBytes(path);
   if (!file.Failure) {
     // The room the field wants for typing may not fit beside a long text;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "FileActions.h"
+#include "LSystemDialog.h"
 #include "LSystem.h"
 
 class QAction;
@@ -42,6 +43,14 @@ class SystemDialogAction : public QObject {
   // and the step and angle texts into theirs. Does nothing while disabled.
   void Open();
 
+  // Opens the collection at `path`: lists its entries (CollectionDialog) and
+  // opens the dialog on the one chosen, converted, with its angle and the
+  // step field's text; on OK the system goes into the fields as Open puts
+  // it. A file that cannot be read or holds a mistake is shown in the error
+  // box and changes nothing. Returns whether a system was put. The file
+  // actions open collections through this.
+  bool OpenCollectionFrom(const QString& path);
+
   // "Подобрать шаг": the step with which `expansion`, drawn at the angle
   // `right` from where the turtle stands, stays on the surface, found as
   // long work (progress, cancel). Nothing when cancelled or when no step
@@ -49,6 +58,10 @@ class SystemDialogAction : public QObject {
   std::optional<QString> FitStepText(const LSystemExpansion& expansion, const QString& right);
 
  private:
+  // Shows the dialog from `start`, modal; on OK puts its choice into the
+  // fields. Returns whether it did.
+  bool Ask(LSystemDialogStart start);
+
   QWidget& Window_;
   CommandFields Fields_;
   const Form& Form_;
