@@ -28,6 +28,8 @@ struct CollectionItem {
 // in any case; the focus starts there. An entry that does not draw is shown greyed and cannot be chosen. A double
 // click, Return or OK chooses the current entry.
 class CollectionDialog : public QDialog {
+  Q_OBJECT
+
  public:
   CollectionDialog(QWidget* parent, const QString& fileName, std::vector<CollectionItem> items);
 
