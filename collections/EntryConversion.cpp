@@ -28,6 +28,13 @@ struct JoinedRules {
   std::vector<Byte> Order;  // the symbols in the order of their first rule
 
   explicit JoinedRules(const CollectionEntry& entry) {
+    // Sized first: a symbol may have a million rules, and growing its text
+    // rule by rule would copy it over and over.
+    std::array<std::size_t, 256> sizes{};
+    for (const EntryRule& rule : entry.Rules) {
+      sizes[static_cast<Byte>(rule.Symbol)] += rule.Replacement.size();
+    }
+    for (std::size_t symbol = 0; symbol < sizes.size(); ++symbol) Text[symbol].reserve(sizes[symbol]);
     for (const EntryRule& rule : entry.Rules) {
       const auto symbol = static_cast<Byte>(rule.Symbol);
       if (!Has[symbol]) Order.push_back(symbol);
@@ -114,7 +121,14 @@ class Translation {
         inColour = true;
         continue;
       }
-      out += Symbol(c);
+      // One byte at a time, as a collection may hold a hundred megabytes.
+      switch (c) {
+        case '+': out += '-'; break;
+        case '-': out += '+'; break;
+        case 'D': out += 'F'; break;
+        case '|': out += TurnAround_; break;
+        default: out += c; break;
+      }
     }
     return out;
   }
