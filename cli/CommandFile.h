@@ -1,12 +1,14 @@
 #pragma once
 
-// Command files and system files as the renderer reads and writes them, in
+// Command files, system files and collections as the renderer reads and
+// writes them, in
 // its words: the files module's readers and saves, with "-" as standard
 // input and failures as the renderer's messages.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommandSource.h"
 #include "Form.h"
@@ -47,6 +49,34 @@ struct SystemFileArgument {
   std::optional<std::string> Error;
 };
 SystemFileArgument ReadSystemFileArgument(const std::string& path);
+
+// An entry of a collection given to the renderer (OpenCollectionAt, "-"
+// meaning standard input), converted, as the system file it would be saved
+// as: its system at `rounds` when given, else at its opening round count,
+// and its angle as the "right" text, with no "ahead". Or why not, in the
+// renderer's words, and whether the file or the command line is to blame:
+//   "cannot read 'x.l': No such file or directory"            (file)
+//   "'x.l': line 3: a rule without '=': …"                     (file)
+//   "'x.l': the entry 'Koch3' uses G, … (line 5)"              (file)
+//   "'x.l': no entry 'Koch9'"                                  (usage)
+//   "'x.l' holds 3 entries: choose one with '--entry NAME' …"  (usage)
+struct CollectionArgument {
+  std::optional<SystemFile> File;
+  std::optional<std::string> Error;
+  bool FileToBlame = false;
+};
+CollectionArgument ReadCollectionArgument(const std::string& path,
+                                          const std::optional<std::string>& entry,
+                                          std::optional<uint32_t> rounds);
+
+// The lines that --list-entries prints for the collection at `path`, each
+// the entry's name, a tab and its short line ("Koch1\tdraws, 8 rounds"), or
+// the message of a file that cannot be read or is no collection.
+struct CollectionListing {
+  std::vector<std::string> Lines;
+  std::optional<std::string> Error;
+};
+CollectionListing ListCollection(const std::string& path);
 
 // Writes the command field's content to an opened `file` and finishes it,
 // ready to be put in place (OutputFile::Place): the field's text, or a

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommandFile.h"
+#include "FileNames.h"
 #include "FormFit.h"
 
 namespace cherepakha {
@@ -36,7 +37,15 @@ LoadedActions LoadActions(std::vector<Action> actions) {
     } else if (std::holds_alternative<FitDrawing>(action)) {
       loaded.Actions.emplace_back(std::in_place_type<FitDrawing>);
     } else if (TypeSystemFile* systemFile = std::get_if<TypeSystemFile>(&action)) {
-      SystemFileArgument read = ReadSystemFileArgument(systemFile->Path);
+      SystemFileArgument read;
+      if (IsCollectionFileName(systemFile->Path)) {
+        CollectionArgument entry =
+            ReadCollectionArgument(systemFile->Path, systemFile->Entry, systemFile->Rounds);
+        if (entry.Error) return {{}, std::move(entry.Error), entry.FileToBlame};
+        read.File = std::move(entry.File);
+      } else {
+        read = ReadSystemFileArgument(systemFile->Path);
+      }
       if (read.Error) return {{}, std::move(read.Error)};
       // The fields are independent, so typing the system before the step and
       // angle does what the file's own order would.

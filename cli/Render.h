@@ -47,10 +47,12 @@ class CommandFileFailure : public std::runtime_error {
 };
 
 // The actions with every command file read, or the first file that could not
-// be read.
+// be read. BadFile tells a collection that cannot be read, holds a mistake or
+// an entry refused (an error report, exit status 1) from a usage error.
 struct LoadedActions {
   std::vector<FormAction> Actions;
   std::optional<std::string> Error;
+  bool BadFile = false;
 };
 
 // Opens the command files of `actions` (reading whole those that cannot be
@@ -58,7 +60,8 @@ struct LoadedActions {
 // so an unreadable file stops the render before the form is touched:
 // "cannot read 'x': …", or a system file's mistake after its name,
 // "'x.lsys': Строка 2: нужно «символ=замена»". A system file becomes the
-// typing of its system, then of its step and angle texts. The texts are
+// typing of its system, then of its step and angle texts; so does a
+// collection's entry (ReadCollectionArgument), with its angle alone. The texts are
 // moved, not copied. Throws OutOfMemory naming the file that did not fit.
 LoadedActions LoadActions(std::vector<Action> actions);
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "FileMessages.h"
+#include "FileNames.h"
 #include "LicenceNotice.h"
 #include "RuleLine.h"
 
@@ -29,6 +30,8 @@ enum class OptionKind {
   Rule,
   Rounds,
   SystemFile,
+  Entry,
+  ListEntries,
   Output,
   SaveAlgo,
   SaveLSystem,
@@ -55,6 +58,8 @@ constexpr OptionName kOptions[] = {
     {"--rule", OptionKind::Rule},
     {"--iterations", OptionKind::Rounds},
     {"--lsystem", OptionKind::SystemFile},
+    {"--entry", OptionKind::Entry},
+    {"--list-entries", OptionKind::ListEntries},
     {"--save-algo", OptionKind::SaveAlgo},
     {"--save-lsystem", OptionKind::SaveLSystem},
     {"-o", OptionKind::Output},
@@ -109,6 +114,12 @@ std::variant<LSystemRule, std::string> ParseRule(std::string_view text) {
   return wants + QuoteArgument(text.substr(0, equals)) + " is " + std::to_string(equals) + " bytes";
 }
 
+// The usage error of an --iterations value that ParseRounds refuses.
+std::string RoundsWanted(std::string_view value) {
+  return "'--iterations' wants a whole number from 0 to " + std::to_string(kMaxRounds) +
+         ", not " + QuoteArgument(value);
+}
+
 // The L-system that --axiom starts and the --rule and --iterations options
 // after it fill in, until an action closes it.
 class OpenSystem {
@@ -119,8 +130,6 @@ class OpenSystem {
     RoundsGiven_ = false;
     Started_ = true;
   }
-  void Close() { Index_.reset(); }
-
   // The expansion that `name` adds to, or the usage error.
   std::variant<LSystemExpansion*, std::string> For(std::string_view name,
                                                    std::vector<Action>& actions) const {
@@ -134,7 +143,23 @@ class OpenSystem {
   // Notes an --iterations; returns false when the system has one already.
   bool TakeRounds() { return !std::exchange(RoundsGiven_, true); }
 
+  // Starts a collection whose TypeSystemFile action is at `index`: the
+  // --entry and --iterations after it complete it.
+  void StartCollection(std::size_t index) {
+    Close();
+    Collection_ = index;
+  }
+  // The collection that --entry and --iterations complete now, if any.
+  TypeSystemFile* Collection(std::vector<Action>& actions) const {
+    return Collection_ ? &std::get<TypeSystemFile>(actions[*Collection_]) : nullptr;
+  }
+  void Close() {
+    Index_.reset();
+    Collection_.reset();
+  }
+
  private:
+  std::optional<std::size_t> Collection_;
   std::optional<std::size_t> Index_;
   bool RoundsGiven_ = false;
   bool Started_ = false;
@@ -226,9 +251,20 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
         system.Close();
         break;
       case OptionKind::SystemFile:
-        request.Actions.push_back(TypeSystemFile{std::string(value)});
+        request.Actions.push_back(TypeSystemFile{std::string(value), {}, {}});
         system.Close();
+        if (IsCollectionFileName(value)) system.StartCollection(request.Actions.size() - 1);
         break;
+      case OptionKind::Entry: {
+        TypeSystemFile* collection = system.Collection(request.Actions);
+        if (collection == nullptr) {
+          return Usage("'--entry' must follow a '--lsystem' of a '.l' file with no action between");
+        }
+        if (collection->Entry) return Usage("'--entry' given twice for one '--lsystem'");
+        collection->Entry = std::string(value);
+        break;
+      }
+      case OptionKind::ListEntries: request.ListPath = std::string(value); break;
       case OptionKind::Axiom:
         request.Actions.push_back(TypeLSystem{{{std::string(value), {}}, 0}});
         system.Start(request.Actions.size() - 1);
@@ -250,13 +286,17 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
         break;
       }
       case OptionKind::Rounds: {
+        if (TypeSystemFile* collection = system.Collection(request.Actions)) {
+          const std::optional<uint32_t> rounds = ParseRounds(value);
+          if (!rounds) return Usage(RoundsWanted(value));
+          if (collection->Rounds) return Usage("'--iterations' given twice for one '--lsystem'");
+          collection->Rounds = *rounds;
+          break;
+        }
         auto expansion = system.For(name, request.Actions);
         if (auto* error = std::get_if<std::string>(&expansion)) return Usage(std::move(*error));
         const std::optional<uint32_t> rounds = ParseRounds(value);
-        if (!rounds) {
-          return Usage("'--iterations' wants a whole number from 0 to " +
-                       std::to_string(kMaxRounds) + ", not " + QuoteArgument(value));
-        }
+        if (!rounds) return Usage(RoundsWanted(value));
         if (!system.TakeRounds()) return Usage("'--iterations' given twice for one '--axiom'");
         std::get<LSystemExpansion*>(expansion)->Rounds = *rounds;
         break;
@@ -287,6 +327,13 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
       case OptionKind::Version: break;
     }
   }
+  if (request.ListPath) {
+    if (!request.Actions.empty() || request.OutputPath || request.SaveAlgoPath ||
+        request.SaveLSystemPath) {
+      return Usage("'--list-entries' lists a file and does nothing else: no action or output with it");
+    }
+    request.Mode = RenderMode::ListEntries;
+  }
   return parsed;
 }
 
@@ -310,7 +357,13 @@ Actions run in the order given, after start-up:
   --lsystem PATH    type what the system file PATH holds ('-' for standard
                     input), in its place: its L-system as --axiom, --rule and
                     --iterations would, and its 'ahead' and 'right' texts, if
-                    any, as --ahead and --right would
+                    any, as --ahead and --right would; a PATH ending in '.l'
+                    is a collection, whose entry is typed with its angle
+  --entry NAME      after '--lsystem FILE.l': the entry to type, its name in
+                    any case; may be left out when the file holds one entry
+                    (an --iterations after it sets the rounds, which are
+                    otherwise the most from 0 to 20 that make at most
+                    1000000 commands)
   forward | right | loop | clear | run
                     press "Вперед", "Вправо", "Цикл", "Очистить", "Выполнить"
   --fit             fit the drawing to the surface, as the window's
@@ -335,6 +388,10 @@ Options, anywhere:
                     a size larger than the surface is clipped to it
   --margin N        the pixels --fit keeps free on every side, 0 to 199
                     (default 8: 2 % of the surface's side)
+  --list-entries PATH
+                    print the entries of the collection PATH, one a line:
+                    the name, a tab and whether it draws, then exit; takes
+                    no action or output file
   -h, --help        print this help and exit
   --version         print the version and exit
 
@@ -364,6 +421,15 @@ lines are skipped, a CR before the LF is dropped:
 'axiom' once; 'rule' any number of times, a later rule for a symbol
 winning; 'iterations' (0 when absent), 'ahead' and 'right' at most once.
 
+A collection (*.l) holds entries 'Name { ... }' of the fractal programs'
+format: 'Angle N' (a turn of 360/N degrees), 'Axiom s' and rules 'c=s',
+';' starting a comment. There '+' turns left and '-' right, the other way
+round from here, so the two are swapped; D draws as F; '|' is N/2 turns
+when N is even; colours (C, <, >) are dropped. An entry that uses G or M (a
+move without drawing), '!', '\', '/', '@' or '|' with N odd is refused.
+  cherepakha-render --list-entries koch.l
+  cherepakha-render --ahead 2 --lsystem koch.l --entry Koch1 run -o koch.png
+
 Files are written to a temporary file in their folder and renamed into
 place when complete: an interrupted, killed or failed render leaves PATH as
 it was.
@@ -372,9 +438,10 @@ Standard output: the five status panels at the end, one per line.
 Standard error: each error report, one per line, in order. When it is a
 terminal, a run, loop or fit that takes over a second shows its progress
 there on one line, removed when it ends.
-Exit status: 0; 1 when an error report was shown or memory ran out; 2 for a
-usage error (then nothing is printed on standard output and no file is
-written).
+Exit status: 0; 1 when an error report was shown or memory ran out, or for
+a collection that cannot be read, holds a mistake or whose entry is refused
+(then nothing is printed on standard output and no file is written); 2 for
+a usage error (likewise), an entry the collection does not hold among them.
 )";
 }
 

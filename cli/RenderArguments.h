@@ -50,9 +50,14 @@ struct TypeLSystem {
 
 // Types what a system file holds: its L-system into the command field, as
 // --axiom, --rule and --iterations would, and its "ahead" and "right" texts,
-// when it has them, into the step and angle fields.
+// when it has them, into the step and angle fields. A path ending in ".l"
+// (IsCollectionFileName) is a collection instead: its entry `Entry` (which
+// may be left out when the file holds one), converted, types its system and
+// its angle, at `Rounds` when given, else at its opening round count.
 struct TypeSystemFile {
   std::string Path;
+  std::optional<std::string> Entry = {};  // --entry, for a collection
+  std::optional<uint32_t> Rounds = {};    // --iterations after a collection
   bool operator==(const TypeSystemFile&) const = default;
 };
 
@@ -74,7 +79,9 @@ struct FitDrawing {
 using Action =
     std::variant<TypeText, TypeFile, TypeLSystem, TypeSystemFile, PressButton, FitDrawing>;
 
-enum class RenderMode { Render, Help, Version };
+// ListEntries prints the entries of the collection ListPath and renders
+// nothing.
+enum class RenderMode { Render, Help, Version, ListEntries };
 
 // What the command line asks for.
 struct RenderRequest {
@@ -83,6 +90,7 @@ struct RenderRequest {
   std::optional<std::string> OutputPath;
   std::optional<std::string> SaveAlgoPath;     // --save-algo
   std::optional<std::string> SaveLSystemPath;  // --save-lsystem
+  std::optional<std::string> ListPath;         // --list-entries
   ClientSize Client = kDefaultClient;
   // --margin: the pixels --fit keeps free; nothing for the default
   // (kSurfaceFitMargin).
@@ -101,8 +109,11 @@ struct ParsedArguments {
 // after it are not looked at. A value-taking option takes the next argument
 // whatever it looks like ("--ahead -10" types "-10"); long options also take
 // "--name=VALUE". A later -o, --save-algo, --save-lsystem, --client or
-// --margin replaces an earlier one. An --axiom and the --rule and --iterations options after it, up to the
-// next action, make one TypeLSystem action in the --axiom's place.
+// --margin replaces an earlier one. An --axiom and the --rule and
+// --iterations options after it, up to the next action, make one
+// TypeLSystem action in the --axiom's place; likewise the --entry and
+// --iterations options after a --lsystem of a collection complete its
+// TypeSystemFile. --list-entries asks for no other action or output file.
 ParsedArguments ParseRenderArguments(std::span<const std::string_view> args);
 
 // The word that presses `button` ("forward") and the option that types into

@@ -38,10 +38,27 @@ void PrintLine(std::FILE* stream, const std::string& text) {
   std::fputc('\n', stream);
 }
 
+// A file that cannot be used: its message, and the status of an error report.
+int FileError(const std::string& message) {
+  std::fprintf(stderr, "cherepakha-render: %s\n", message.c_str());
+  return kExitReported;
+}
+
+// --list-entries: the collection's entries, one a line, on standard output.
+int ListEntries(const std::string& path) {
+  const CollectionListing listing = ListCollection(path);
+  if (listing.Error) return FileError(*listing.Error);
+  for (const std::string& line : listing.Lines) PrintLine(stdout, line);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    return UsageError("cannot write standard output");
+  }
+  return 0;
+}
+
 // Renders a parsed request: everything RenderMain does after the parsing.
 int Render(RenderRequest& request) {
   LoadedActions loaded = LoadActions(std::move(request.Actions));
-  if (loaded.Error) return UsageError(*loaded.Error);
+  if (loaded.Error) return loaded.BadFile ? FileError(*loaded.Error) : UsageError(*loaded.Error);
   // Asked before anything runs, so that a save that cannot be done costs no
   // render. The field starts with an empty text.
   const CommandContent* content = LastContent(loaded.Actions);
@@ -133,6 +150,7 @@ int RenderMain(std::span<const std::string_view> args) {
       PrintLine(stdout, VersionText());
       return 0;
     }
+    if (request.Mode == RenderMode::ListEntries) return ListEntries(*request.ListPath);
     return Render(request);
   } catch (const OutOfMemory& failure) {
     std::fprintf(stderr, "cherepakha-render: %s: %s\n", failure.what(), std::strerror(ENOMEM));

@@ -15,6 +15,8 @@ struct ActionArguments {
   void operator()(const TypeFile& file) const { Out.insert(Out.end(), {"--algo-file", file.Path}); }
   void operator()(const TypeSystemFile& file) const {
     Out.insert(Out.end(), {"--lsystem", file.Path});
+    if (file.Entry) Out.insert(Out.end(), {"--entry", *file.Entry});
+    if (file.Rounds) Out.insert(Out.end(), {"--iterations", std::to_string(*file.Rounds)});
   }
   void operator()(const TypeLSystem& typed) const {
     const LSystemExpansion& expansion = typed.Expansion;
@@ -34,9 +36,11 @@ std::vector<std::string> RequestArguments(const RenderRequest& request) {
   switch (request.Mode) {
     case RenderMode::Help: return {"--help"};
     case RenderMode::Version: return {"--version"};
+    case RenderMode::ListEntries:
     case RenderMode::Render: break;
   }
   std::vector<std::string> arguments;
+  if (request.ListPath) arguments.insert(arguments.end(), {"--list-entries", *request.ListPath});
   for (const Action& action : request.Actions) std::visit(ActionArguments{arguments}, action);
   if (request.OutputPath) arguments.insert(arguments.end(), {"-o", *request.OutputPath});
   if (request.SaveAlgoPath)

@@ -14,7 +14,8 @@ namespace cherepakha {
 // `request`: the actions in order, each value as a separate argument so that
 // any bytes pass ("--ahead", "-10"), then -o, --save-algo and a --client
 // other than the default. An L-system is written as its --axiom, its rules
-// and always its --iterations.
+// and always its --iterations; a collection as its --lsystem, then --entry
+// and --iterations when given. A listing is its --list-entries.
 std::vector<std::string> RequestArguments(const RenderRequest& request);
 
 }  // namespace cherepakha

@@ -25,6 +25,14 @@ bool IsSystemFileName(std::string_view path) {
   return EndsWithAnyCase(path, kSystemFileEnding);
 }
 
+std::string CollectionFilePattern() {
+  return "*" + std::string(kCollectionFileEnding);
+}
+
+bool IsCollectionFileName(std::string_view path) {
+  return EndsWithAnyCase(path, kCollectionFileEnding);
+}
+
 std::string_view PictureEnding(PictureType type) {
   switch (type) {
     case PictureType::Bmp: return ".bmp";

@@ -1,7 +1,7 @@
 #pragma once
 
-// What a file's name tells both programs: whether it is a system file, and
-// which kind of picture it asks for.
+// What a file's name tells both programs: whether it is a system file or a
+// collection, and which kind of picture it asks for.
 
 #include <string>
 #include <string_view>
@@ -18,6 +18,16 @@ std::string SystemFilePattern();
 // Whether `path` names a system file rather than a command file: its name
 // ends in ".lsys" in any case ("a.LSYS" too), as "Рисунок.BMP" is a BMP.
 bool IsSystemFileName(std::string_view path);
+
+// The ending of a classic collection of L-systems: "fractals.l".
+inline constexpr std::string_view kCollectionFileEnding = ".l";
+
+// "*.l", as file dialogs match collections.
+std::string CollectionFilePattern();
+
+// Whether `path` names a collection: its name ends in ".l" in any case
+// ("A.L" too).
+bool IsCollectionFileName(std::string_view path);
 
 // The kinds of picture a picture file is written as.
 enum class PictureType { Png, Bmp };

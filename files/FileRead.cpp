@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "CollectionMessages.h"
 #include "CommandFileSource.h"
 #include "WholeFile.h"
 
@@ -53,6 +54,14 @@ SystemFileOpened OpenSystemFileAt(const std::string& path, Dash dash) {
   SystemFileRead read = ReadSystemFile(bytes.Bytes);
   if (read.Error) return {std::nullopt, DetailFailure(std::move(*read.Error))};
   return {std::move(read.File), std::nullopt};
+}
+
+CollectionOpened OpenCollectionAt(const std::string& path, Dash dash, Language language) {
+  FileRead bytes = ReadFileAt(path, dash);
+  if (bytes.Failure) return {{}, std::move(bytes.Failure)};
+  CollectionRead read = ReadCollection(bytes.Bytes);
+  if (read.Error) return {{}, DetailFailure(CollectionMistakeText(*read.Error, language))};
+  return {std::move(read.Entries), std::nullopt};
 }
 
 }  // namespace cherepakha

@@ -1,12 +1,14 @@
 #pragma once
 
 // Opening the files both programs read: a command file, whole or as a source
-// read as it runs, and a system file.
+// read as it runs, a system file and a collection.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "CollectionRead.h"
 #include "CommandSource.h"
 #include "FileMessages.h"
 #include "SystemFile.h"
@@ -45,5 +47,14 @@ struct SystemFileOpened {
   std::optional<FileFailure> Failure;
 };
 SystemFileOpened OpenSystemFileAt(const std::string& path, Dash dash);
+
+// A collection read from `path`: its entries, or why not: the system's errno,
+// or the file's first mistake with its line as a Detail in `language`
+// ("Строка 3: правило без «=»"). Throws as ReadFileAt does.
+struct CollectionOpened {
+  std::vector<CollectionEntry> Entries;
+  std::optional<FileFailure> Failure;
+};
+CollectionOpened OpenCollectionAt(const std::string& path, Dash dash, Language language);
 
 }  // namespace cherepakha

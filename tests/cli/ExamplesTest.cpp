@@ -11,7 +11,10 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <variant>
 
+#include "CollectionRead.h"
+#include "EntryConversion.h"
 #include "FieldRead.h"
 #include "Form.h"
 #include "FormFit.h"
@@ -151,6 +154,43 @@ TEST(Examples, EachFitsCentredOnSurfacesOfOtherSizes) {
           << "a step 2 % larger fits as well";
     }
   }
+}
+
+// The shipped collection: every entry converts but the two that move without
+// drawing, and each converted one, at a fitted step and at most 8 rounds,
+// draws without an error report, in the renderer as in the converter.
+TEST(Examples, TheCollectionDrawsAllButItsTwoMovesWithoutDrawing) {
+  const std::string path = std::string(EXAMPLES_DIR) + "/classics.l";
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const CollectionRead read = ReadCollection(bytes);
+  ASSERT_FALSE(read.Error);
+  EXPECT_EQ(read.Entries.size(), 13u);
+  std::set<std::string> refused;
+  for (const CollectionEntry& entry : read.Entries) {
+    SCOPED_TRACE(entry.Name);
+    const EntryConversion conversion = ConvertEntry(entry);
+    if (const auto* refusal = std::get_if<EntryRefusal>(&conversion)) {
+      EXPECT_EQ(refusal->Kind, RefusalKind::MoveWithoutDrawing);
+      refused.insert(entry.Name);
+      continue;
+    }
+    const ConvertedEntry& converted = std::get<ConvertedEntry>(conversion);
+    const uint32_t rounds = std::min<uint32_t>(converted.Expansion.Rounds, 8);
+    LSystemExpansion expansion = converted.Expansion;
+    expansion.Rounds = rounds;
+    const double angle = ReadReal(converted.Angle).Value;
+    const StepFit fit = FitStep({}, angle, expansion);
+    ASSERT_EQ(fit.Outcome, StepFitOutcome::Found);
+    LoadedActions loaded = LoadActions({TypeSystemFile{path, entry.Name, rounds},
+                                        TypeText{Field::Ahead, fit.StepText},
+                                        PressButton{Button::Run}});
+    ASSERT_FALSE(loaded.Error) << *loaded.Error;
+    Form form(kDefaultClient);
+    EXPECT_TRUE(RunActions(form, std::move(loaded.Actions)).empty()) << "an error report";
+    EXPECT_EQ(form.Fields.Right, converted.Angle);
+  }
+  EXPECT_EQ(refused, (std::set<std::string>{"SierpinskiG", "IslandsAndLakes"}));
 }
 
 }  // namespace

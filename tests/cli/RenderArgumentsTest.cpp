@@ -16,6 +16,10 @@ namespace {
 std::string Describe(const RenderRequest& request) {
   if (request.Mode == RenderMode::Help) return "help";
   if (request.Mode == RenderMode::Version) return "version";
+  if (request.Mode == RenderMode::ListEntries) {
+    return "list [" + request.ListPath.value_or("") + "] " +
+           std::to_string(request.Client.Width) + "x" + std::to_string(request.Client.Height);
+  }
   std::string text = "render " + std::to_string(request.Client.Width) + "x" +
                      std::to_string(request.Client.Height);
   text += request.OutputPath ? " -o " + *request.OutputPath : " no output";
@@ -31,6 +35,8 @@ std::string Describe(const RenderRequest& request) {
       text += "algo-file=[" + file->Path + "]";
     } else if (const auto* systemFile = std::get_if<TypeSystemFile>(&action)) {
       text += "lsystem-file=[" + systemFile->Path + "]";
+      if (systemFile->Entry) text += " entry=[" + *systemFile->Entry + "]";
+      if (systemFile->Rounds) text += " rounds=" + std::to_string(*systemFile->Rounds);
     } else if (const auto* system = std::get_if<TypeLSystem>(&action)) {
       // lsystem=[axiom|S=rule|...|rounds]
       text += "lsystem=[" + system->Expansion.System.Axiom;
@@ -112,6 +118,24 @@ const ParseCase kParseCases[] = {
     {{"--axiom", "F", "--lsystem", "a.lsys", "--rule", "F=FF"},
      "error: '--rule' must follow its '--axiom' with no action between"},
     {{"--lsystem"}, "error: '--lsystem' needs a value"},
+    // A collection: --entry and --iterations after it, in any order, up to the next action.
+    {{"--lsystem", "a.l", "--entry", "Koch", "--iterations", "3", "run"},
+     "render 553x479 no output: lsystem-file=[a.l] entry=[Koch] rounds=3 run"},
+    {{"--lsystem", "B.L", "--iterations=0", "--ahead", "2", "--lsystem", "c.l", "--entry="},
+     "render 553x479 no output: lsystem-file=[B.L] rounds=0 ahead=[2] lsystem-file=[c.l] entry=[]"},
+    {{"--lsystem", "a.l", "--entry", "A", "--entry", "B"},
+     "error: '--entry' given twice for one '--lsystem'"},
+    {{"--lsystem", "a.lsys", "--entry", "A"},
+     "error: '--entry' must follow a '--lsystem' of a '.l' file with no action between"},
+    {{"--lsystem", "a.lsys", "--iterations", "2"}, "error: '--iterations' without '--axiom'"},
+    {{"--lsystem", "a.l", "--iterations", "x"},
+     "error: '--iterations' wants a whole number from 0 to 100000, not 'x'"},
+    {{"--lsystem", "a.l", "--rule", "F=FF"}, "error: '--rule' without '--axiom'"},
+    {{"--axiom", "F", "--lsystem", "a.l", "--iterations", "2"},
+     "render 553x479 no output: lsystem=[F|0] lsystem-file=[a.l] rounds=2"},
+    {{"--list-entries", "a.l", "--client", "5x5"}, "list [a.l] 5x5"},
+    {{"--list-entries", "a.l", "-o", "x.png"},
+     "error: '--list-entries' lists a file and does nothing else: no action or output with it"},
     {{"--iterations", "007", "--axiom", "F"}, "error: '--iterations' without '--axiom'"},
     {{"--rule", "F=FF"}, "error: '--rule' without '--axiom'"},
     {{"--axiom", "F", "run", "--rule", "F=FF"},

@@ -40,5 +40,22 @@ TEST(FileNames, SystemFilesAndPicturesAreKnownByTheirEndingInAnyCase) {
   }
 }
 
+TEST(FileNames, CollectionsEndInDotLInAnyCase) {
+  const struct {
+    std::string_view Path;
+    bool Collection;
+  } rows[] = {
+      {"fractint.l", true}, {"/tmp/Кривые.L", true}, {".l", true},
+      {"a.lsys", false},    // a system file, not a collection
+      {"a.l.txt", false},   {"l", false}, {"a.ll", false}, {"", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.Path));
+    EXPECT_EQ(IsCollectionFileName(row.Path), row.Collection);
+    EXPECT_FALSE(row.Collection && IsSystemFileName(row.Path));
+  }
+  EXPECT_EQ(CollectionFilePattern(), "*.l");
+}
+
 }  // namespace
 }  // namespace cherepakha

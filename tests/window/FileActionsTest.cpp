@@ -209,8 +209,8 @@ TEST_F(Files, OpenedFileIsTheCommandFieldsTextByteForByte) {
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Task, FileTask::OpenCommands);
   EXPECT_EQ(Asked[0].Proposed, firstFolder);
-  // Command files and system files show together at first.
-  EXPECT_TRUE(Asked[0].Filters.value(0).endsWith(QStringLiteral("(*.txt *.lsys)")))
+  // Command files, system files and collections show together at first.
+  EXPECT_TRUE(Asked[0].Filters.value(0).endsWith(QStringLiteral("(*.txt *.lsys *.l)")))
       << Asked[0].Filters.value(0).toStdString();
   EXPECT_TRUE(Form1.AlgoText() == commands)
       << "the field holds " << Form1.AlgoText().size() << " bytes of " << commands.size();

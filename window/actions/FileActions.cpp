@@ -59,11 +59,15 @@ QString PicturePattern(PictureType type) {
 const QStringList kPictureFilters = {
     QStringLiteral("Рисунок PNG (%1)").arg(PicturePattern(PictureType::Png)),
     QStringLiteral("Рисунок BMP (%1)").arg(PicturePattern(PictureType::Bmp))};
-// Opening shows both kinds of file at first; a save proposes a text file.
+// Opening shows every kind of file at first; a save proposes a text file.
 const QString kSystemsFilter = QStringLiteral("Системы (%1)").arg(Text(SystemFilePattern()));
+const QString kCollectionsFilter =
+    QStringLiteral("Коллекции L-систем (%1)").arg(Text(CollectionFilePattern()));
 const QStringList kOpenCommandFilters = {
-    QStringLiteral("Команды и системы (*.txt %1)").arg(Text(SystemFilePattern())),
-    QStringLiteral("Текстовые файлы (*.txt)"), kSystemsFilter, QStringLiteral("Все файлы (*)")};
+    QStringLiteral("Команды и системы (*.txt %1 %2)")
+        .arg(Text(SystemFilePattern()), Text(CollectionFilePattern())),
+    QStringLiteral("Текстовые файлы (*.txt)"), kSystemsFilter, kCollectionsFilter,
+    QStringLiteral("Все файлы (*)")};
 const QStringList kSaveCommandFilters = {QStringLiteral("Текстовые файлы (*.txt)"), kSystemsFilter,
                                          QStringLiteral("Все файлы (*)")};
 
@@ -206,6 +210,7 @@ bool FileActions::OpenExample(const QString& path) {
 
 bool FileActions::OpenInto(const QString& path) {
   if (IsSystemFileName(path.toStdString())) return OpenSystemFrom(path);
+  if (IsCollectionFileName(path.toStdString()) && OpenCollection) return OpenCollection(path);
   FileRead file = ReadFileBytes(path);
   if (!file.Failure) {
     // The room the field wants for typing may not fit beside a long text;

@@ -74,6 +74,12 @@ class FileActions : public QObject {
   // Chooses the files; tests replace it to answer without a modal dialog.
   ChooseFile Choose;
 
+  // Opens a collection ("*.l", IsCollectionFileName) wherever a command file
+  // can be given, returning whether an entry was put into the fields; the
+  // L-system dialog's action sets it, as the entry opens in its dialog.
+  // Unset, a collection opens as a command file.
+  std::function<bool(const QString& path)> OpenCollection;
+
   QAction* const SavePictureAction;   // Ctrl+S, "Сохранить рисунок…"
   QAction* const CopyPictureAction;   // Ctrl+Shift+C, "Копировать рисунок"
   QAction* const OpenCommandsAction;  // Ctrl+O, "Открыть команды…"

@@ -2,14 +2,21 @@
 
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QWidget>
 
+#include "CollectionDialog.h"
+#include "CollectionMessages.h"
 #include "CommandField.h"
 #include "ErrorBox.h"
+#include "FileBytes.h"
+#include "FileError.h"
 #include "Form.h"
 #include "FormFit.h"
 #include "LSystemDialog.h"
@@ -47,6 +54,7 @@ SystemDialogAction::SystemDialogAction(QWidget& window, SurfaceView& surface, Co
       Form_(form),
       Files_(files),
       Work_(work) {
+  files.OpenCollection = [this](const QString& path) { return OpenCollectionFrom(path); };
   Action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   Action->setShortcutContext(Qt::WindowShortcut);
   window.addAction(Action);
@@ -73,6 +81,10 @@ void SystemDialogAction::Open() {
   start.Fit = [this](const LSystemExpansion& expansion, const QString& right, FitPlace place) {
     return Fit(expansion, right, place);
   };
+  Ask(std::move(start));
+}
+
+bool SystemDialogAction::Ask(LSystemDialogStart start) {
   start.Folder = Files_.LastFolder();
   start.ExamplesFolder = ExamplesFolder;
   if (CommandsPerSecond) start.CommandsPerSecond = CommandsPerSecond();
@@ -80,12 +92,46 @@ void SystemDialogAction::Open() {
   LSystemDialog dialog(&Window_, std::move(start));
   const bool accepted = dialog.exec() == QDialog::Accepted;
   Files_.SetLastFolder(dialog.Folder());
-  if (!accepted) return;
+  if (!accepted) return false;
   std::optional<LSystemChoice> choice = dialog.Choice();
-  if (!choice) return;
+  if (!choice) return false;
   Files_.PutSystem(SystemFile{std::move(choice->Expansion), choice->Ahead.toStdString(),
                               choice->Right.toStdString()});
   if (dialog.FittedStart() && SetTurtleDown) SetTurtleDown(*dialog.FittedStart());
+  return true;
+}
+
+bool SystemDialogAction::OpenCollectionFrom(const QString& path) {
+  if (!Enabled_) return false;
+  const CollectionOpened read = ReadCollectionAt(path);
+  if (read.Failure) {
+    ShowErrorBox(&Window_, FileErrorText(FileTask::OpenSystem, path, *read.Failure));
+    return false;
+  }
+  // Each entry is converted once: the list shows what became of it, and
+  // the one chosen opens as it was converted.
+  std::vector<EntryConversion> conversions;
+  std::vector<CollectionItem> items;
+  conversions.reserve(read.Entries.size());
+  items.reserve(read.Entries.size());
+  for (const CollectionEntry& entry : read.Entries) {
+    conversions.push_back(ConvertEntry(entry));
+    items.push_back({Text(entry.Name), Text(EntrySummaryText(conversions.back(), Language::Russian)),
+                     std::holds_alternative<ConvertedEntry>(conversions.back())});
+  }
+  CollectionDialog list(&Window_, QFileInfo(path).fileName(), std::move(items));
+  if (list.exec() != QDialog::Accepted) return false;
+  const std::optional<std::size_t> chosen = list.Chosen();
+  if (!chosen) return false;
+  ConvertedEntry& converted = std::get<ConvertedEntry>(conversions[*chosen]);
+  LSystemDialogStart start;
+  start.Expansion = std::move(converted.Expansion);
+  start.Ahead = Text(Fields_.Step.Text());
+  start.Right = Text(converted.Angle);
+  start.Fit = [this](const LSystemExpansion& expansion, const QString& right, FitPlace place) {
+    return Fit(expansion, right, place);
+  };
+  return Ask(std::move(start));
 }
 
 std::optional<FoundStep> SystemDialogAction::Fit(const LSystemExpansion& expansion,

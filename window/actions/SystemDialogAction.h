@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "FileActions.h"
+#include "LSystemDialog.h"
 #include "LSystem.h"
 #include "LSystemDialog.h"
 #include "StepFit.h"
@@ -48,6 +49,14 @@ class SystemDialogAction : public QObject {
   // and the step and angle texts into theirs. Does nothing while disabled.
   void Open();
 
+  // Opens the collection at `path`: lists its entries (CollectionDialog) and
+  // opens the dialog on the one chosen, converted, with its angle and the
+  // step field's text; on OK the system goes into the fields as Open puts
+  // it. A file that cannot be read or holds a mistake is shown in the error
+  // box and changes nothing. Returns whether a system was put. The file
+  // actions open collections through this.
+  bool OpenCollectionFrom(const QString& path);
+
   // "Подобрать шаг": the step with which `expansion`, drawn at the angle
   // `right` with the turtle's heading, from where the turtle stands or
   // centred with the default margin (`place`), stays on the surface, and a
@@ -61,6 +70,10 @@ class SystemDialogAction : public QObject {
   std::function<void(const FitStart& start)> SetTurtleDown;
 
  private:
+  // Shows the dialog from `start`, modal; on OK puts its choice into the
+  // fields. Returns whether it did.
+  bool Ask(LSystemDialogStart start);
+
   QWidget& Window_;
   CommandFields Fields_;
   const Form& Form_;

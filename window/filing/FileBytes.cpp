@@ -36,6 +36,11 @@ SystemFileOpened ReadSystemFileAt(const QString& path) {
       [&] { return OpenSystemFileAt(LocalPath(path), Dash::FileName); });
 }
 
+CollectionOpened ReadCollectionAt(const QString& path) {
+  return WithinMemory<CollectionOpened>(
+      [&] { return OpenCollectionAt(LocalPath(path), Dash::FileName, Language::Russian); });
+}
+
 std::optional<QString> DroppedLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return std::nullopt;
   const QList<QUrl> urls = data->urls();

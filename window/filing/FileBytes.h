@@ -1,7 +1,7 @@
 #pragma once
 
-// Reading the command and system files the window opens, through the files
-// module's readers, and finding the file a drop carries.
+// Reading the command files, system files and collections the window opens,
+// through the files module's readers, and finding the file a drop carries.
 
 #include <optional>
 
@@ -22,6 +22,10 @@ FileRead ReadFileBytes(const QString& path);
 // the system's reason, running out of memory, or the file's first mistake
 // with its line ("Строка 2: нужно «символ=замена»").
 SystemFileOpened ReadSystemFileAt(const QString& path);
+
+// A collection read from `path` (OpenCollectionAt, in Russian): its entries,
+// or why not, as ReadSystemFileAt says it ("Строка 3: правило без «=» …").
+CollectionOpened ReadCollectionAt(const QString& path);
 
 // The one local file that a drop carries, or nullopt for anything else
 // (several files, a web address, plain text).
