@@ -1,7 +1,9 @@
 #include "EntryConversion.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,40 +24,70 @@ bool IsDigit(char c) {
 }
 
 // The entry's rules, one per symbol, their texts concatenated in file order.
-struct JoinedRules {
+// A symbol with one rule, the usual case, keeps its text where the entry
+// holds it: a collection may hold a hundred megabytes of rules, and each copy
+// of them costs as much as reading them.
+class JoinedRules {
+ public:
   std::array<bool, 256> Has{};
-  std::array<std::string, 256> Text;
+  std::array<std::string_view, 256> Text;  // the entry's text, or Joined_'s
   std::vector<Byte> Order;  // the symbols in the order of their first rule
 
+  // `entry` must outlive this.
   explicit JoinedRules(const CollectionEntry& entry) {
     // Sized first: a symbol may have a million rules, and growing its text
     // rule by rule would copy it over and over.
     std::array<std::size_t, 256> sizes{};
+    std::array<std::size_t, 256> counts{};
     for (const EntryRule& rule : entry.Rules) {
-      sizes[static_cast<Byte>(rule.Symbol)] += rule.Replacement.size();
+      const auto symbol = static_cast<Byte>(rule.Symbol);
+      sizes[symbol] += rule.Replacement.size();
+      ++counts[symbol];
     }
-    for (std::size_t symbol = 0; symbol < sizes.size(); ++symbol) Text[symbol].reserve(sizes[symbol]);
+    for (std::size_t symbol = 0; symbol < sizes.size(); ++symbol) {
+      if (counts[symbol] > 1) Joined_[symbol].reserve(sizes[symbol]);
+    }
     for (const EntryRule& rule : entry.Rules) {
       const auto symbol = static_cast<Byte>(rule.Symbol);
       if (!Has[symbol]) Order.push_back(symbol);
       Has[symbol] = true;
-      Text[symbol] += rule.Replacement;
+      if (counts[symbol] == 1) {
+        Text[symbol] = rule.Replacement;
+      } else {
+        Joined_[symbol] += rule.Replacement;
+      }
+    }
+    for (std::size_t symbol = 0; symbol < sizes.size(); ++symbol) {
+      if (counts[symbol] > 1) Text[symbol] = Joined_[symbol];
     }
   }
+  JoinedRules(const JoinedRules&) = delete;
+  JoinedRules& operator=(const JoinedRules&) = delete;
 
   // What a symbol is rewritten as; itself without a rule.
-  std::string Of(char symbol) const {
+  std::string_view Of(char symbol) const {
     const auto byte = static_cast<Byte>(symbol);
-    return Has[byte] ? Text[byte] : std::string(1, symbol);
+    return Has[byte] ? Text[byte] : std::string_view(&kEveryByte[byte], 1);
   }
+
+ private:
+  // Each byte once, for Of's view of a symbol without a rule.
+  static constexpr std::array<char, 256> kEveryByte = [] {
+    std::array<char, 256> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+    return bytes;
+  }();
+
+  // The texts of symbols with more than one rule, joined.
+  std::array<std::string, 256> Joined_;
 };
 
 // The symbols that appear in some round: those of the axiom, and those of
 // the rules of symbols that appear.
-std::array<bool, 256> Reachable(const std::string& axiom, const JoinedRules& rules) {
+std::array<bool, 256> Reachable(std::string_view axiom, const JoinedRules& rules) {
   std::array<bool, 256> reached{};
   std::vector<Byte> pending;
-  const auto reach = [&](const std::string& text) {
+  const auto reach = [&](std::string_view text) {
     for (const char c : text) {
       const auto byte = static_cast<Byte>(c);
       if (!reached[byte]) {
@@ -106,47 +138,55 @@ std::optional<RefusalKind> SymbolRefusal(char c, uint32_t divisions) {
 // Rewrites a text of the format in this program's alphabet (see the header).
 class Translation {
  public:
-  Translation(const JoinedRules& rules, uint32_t divisions)
-      : Rules_(rules), TurnAround_(divisions / 2, '+') {}
+  Translation(const JoinedRules& rules, uint32_t divisions) : TurnAround_(divisions / 2, '+') {
+    for (std::size_t byte = 0; byte < Kinds_.size(); ++byte) {
+      const char c = static_cast<char>(byte);
+      const bool ruled = rules.Has[byte];
+      // A colour symbol that a rule rewrites is a variable, and so are the
+      // digits after it.
+      Kinds_[byte] = c == '|'                    ? Kind::TurnAround
+                     : IsColour(c) && !ruled     ? Kind::Colour
+                                                 : Kind::Symbol;
+      SkippedAfterColour_[byte] = IsDigit(c) && !ruled;
+      Symbols_[byte] = c == '+' ? '-' : c == '-' ? '+' : c == 'D' ? 'F' : c;
+    }
+  }
 
-  std::string operator()(const std::string& text) const {
-    std::string out;
-    out.reserve(text.size());
+  std::string operator()(std::string_view text) const {
+    // Written through a pointer into a buffer sized for the longest outcome,
+    // then cut: a collection may hold a hundred megabytes, and appending a
+    // byte at a time would test the room at every byte.
+    const auto turnArounds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '|'));
+    std::string out(text.size() + turnArounds * TurnAround_.size(), '\0');
+    char* to = out.data();
     bool inColour = false;  // after a dropped colour symbol, among its digits
     for (const char c : text) {
-      const bool ruled = Rules_.Has[static_cast<Byte>(c)];
-      if (inColour && IsDigit(c) && !ruled) continue;
+      const auto byte = static_cast<Byte>(c);
+      if (inColour && SkippedAfterColour_[byte]) continue;
       inColour = false;
-      if (IsColour(c) && !ruled) {
-        inColour = true;
-        continue;
-      }
-      // One byte at a time, as a collection may hold a hundred megabytes.
-      switch (c) {
-        case '+': out += '-'; break;
-        case '-': out += '+'; break;
-        case 'D': out += 'F'; break;
-        case '|': out += TurnAround_; break;
-        default: out += c; break;
+      switch (Kinds_[byte]) {
+        case Kind::Symbol: *to++ = Symbols_[byte]; break;
+        case Kind::Colour: inColour = true; break;
+        case Kind::TurnAround: to = std::copy(TurnAround_.begin(), TurnAround_.end(), to); break;
       }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
   }
 
   // One symbol's text; a symbol that a rule may name is always one byte.
   std::string Symbol(char c) const {
-    switch (c) {
-      case '+': return "-";
-      case '-': return "+";
-      case 'D': return "F";
-      case '|': return TurnAround_;
-      default: return std::string(1, c);
-    }
+    if (c == '|') return TurnAround_;
+    return std::string(1, Symbols_[static_cast<Byte>(c)]);
   }
 
  private:
-  const JoinedRules& Rules_;
+  enum class Kind : uint8_t { Symbol, Colour, TurnAround };
+
   std::string TurnAround_;
+  std::array<Kind, 256> Kinds_{};
+  std::array<bool, 256> SkippedAfterColour_{};
+  std::array<char, 256> Symbols_{};  // each byte as it is written here
 };
 
 EntryRefusal Refusal(RefusalKind kind, char symbol, int line, std::string angle = {}) {
@@ -191,9 +231,13 @@ EntryConversion ConvertEntry(const CollectionEntry& entry) {
   for (const EntryRule& rule : entry.Rules) {
     if (reached[static_cast<Byte>(rule.Symbol)]) texts.emplace_back(&rule.Replacement, rule.Line);
   }
+  // Only a few bytes can be refused; the rest are passed over by a look-up.
+  std::array<bool, 256> refusable{};
+  for (const char c : std::string_view("GM!\\/@|")) refusable[static_cast<Byte>(c)] = true;
   uint64_t turnArounds = 0;
   for (const auto& [text, line] : texts) {
     for (const char c : *text) {
+      if (!refusable[static_cast<Byte>(c)]) [[likely]] continue;
       if (const std::optional<RefusalKind> kind = SymbolRefusal(c, *divisions)) {
         return Refusal(*kind, c, line, entry.Angle->Text);
       }
