@@ -80,7 +80,9 @@ TEST(WindowCollection, OpensEverywhereListsFiltersAndPutsTheChosenEntry) {
       {Way::CtrlO, "Ctrl+O"}, {Way::DropOnWindow, "a drop"}, {Way::StartFile, "the start file"}};
   const TempDir dir;
   const std::string path = dir.Write("curves.l", kCollection);
-  for (const auto& [way, name] : ways) {
+  for (const auto& [wayOfOpening, name] : ways) {
+    // A copy: clang 14 lets no lambda capture a structured binding.
+    const Way way = wayOfOpening;
     SCOPED_TRACE(name);
     TForm1 window;
     window.show();
