@@ -126,6 +126,9 @@ class OpenSystem {
  public:
   // Starts a system whose TypeLSystem action is at `index`.
   void Start(std::size_t index) {
+    // An --axiom ends a collection's options: an --iterations after it is
+    // the axiom's.
+    Collection_.reset();
     Index_ = index;
     RoundsGiven_ = false;
     Started_ = true;

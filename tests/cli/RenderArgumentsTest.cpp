@@ -123,6 +123,9 @@ const ParseCase kParseCases[] = {
      "render 553x479 no output: lsystem-file=[a.l] entry=[Koch] rounds=3 run"},
     {{"--lsystem", "B.L", "--iterations=0", "--ahead", "2", "--lsystem", "c.l", "--entry="},
      "render 553x479 no output: lsystem-file=[B.L] rounds=0 ahead=[2] lsystem-file=[c.l] entry=[]"},
+    // An --axiom ends the collection's options: the --iterations is the axiom's.
+    {{"--lsystem", "a.l", "--axiom", "F", "--iterations", "2"},
+     "render 553x479 no output: lsystem-file=[a.l] lsystem=[F|2]"},
     {{"--lsystem", "a.l", "--entry", "A", "--entry", "B"},
      "error: '--entry' given twice for one '--lsystem'"},
     {{"--lsystem", "a.lsys", "--entry", "A"},
