@@ -20,6 +20,7 @@
 
 #include "CollectionDialog.h"
 #include "CommandField.h"
+#include "DropFile.h"
 #include "FileActions.h"
 #include "LSystemDialog.h"
 #include "ModalDialog.h"
@@ -49,16 +50,6 @@ Dragon {
   Y=-FX-Y
 }
 )";
-
-void DropFile(QWidget* target, const std::string& path) {
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(Q(path))});
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-}
 
 // The texts the list shows, hidden ones left out, and whether each can be
 // chosen.

@@ -51,6 +51,7 @@
 #include "SystemDialogAction.h"
 #include "SystemFile.h"
 #include "TempDir.h"
+#include "DropFile.h"
 #include "TestFiles.h"
 #include "Unit1.h"
 
@@ -632,17 +633,6 @@ TEST_F(WindowSystem, FitWithoutAnAngleOrWithNothingToFitSaysWhy) {
 
 // ---------------------------------------------------------------------------
 // System files opened and saved.
-
-// Sends a drag of the file `path` over `target` and drops it there.
-void DropFile(QWidget* target, const std::string& path) {
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(Q(path))});
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-}
 
 const std::string kDragonFile =
     "# the dragon\naxiom FX\nrule X=X+YF+\nrule Y=-FX-Y\niterations 10\nahead 2.5\nright 90\n";
