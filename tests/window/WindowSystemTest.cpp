@@ -35,6 +35,7 @@
 
 #include "ClickAndWait.h"
 #include "CommandField.h"
+#include "DropFile.h"
 #include "FileActions.h"
 #include "FormFit.h"
 #include "LSystemDialog.h"
@@ -51,7 +52,6 @@
 #include "SystemDialogAction.h"
 #include "SystemFile.h"
 #include "TempDir.h"
-#include "DropFile.h"
 #include "TestFiles.h"
 #include "Unit1.h"
 
