@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ClientSize.h"
 #include "Extended.h"
 #include "HeadingGrain.h"
 #include "HeadingTable.h"
@@ -21,18 +22,6 @@
 namespace cherepakha {
 
 inline constexpr int kMaxSavedStates = 1000;
-
-// The window's client size, which the reset outlines on the surface.
-struct ClientSize {
-  int64_t Width = 0;
-  int64_t Height = 0;
-  bool operator==(const ClientSize&) const = default;
-};
-
-// The client area the window was designed for: the window opens at this size,
-// and the headless renderer, the fuzz targets and the benchmarks take it as
-// theirs, so that all of them reset the surface alike.
-inline constexpr ClientSize kDesignedClient{553, 479};
 
 // The turtle: its state, the saved-state stack, the surface it draws on and
 // the status line it reports to.
