@@ -8,12 +8,64 @@
 
 namespace cherepakha {
 
-Form::Form(ClientSize client) : Client_(client) {
+namespace {
+
+// Passes a press's progress checks on to the window's control and counts
+// them, noting the first that the control stopped, so that the press can be
+// stopped at the very same place when it is made again.
+class CountedChecks final : public RunControl {
+ public:
+  explicit CountedChecks(RunControl& outer) : Outer_(outer) {}
+
+  // Counted from 1; 0 when no check stopped the press.
+  uint64_t StoppedAt() const { return StoppedAt_; }
+
+ protected:
+  void OnProgress(uint64_t done, uint64_t total) override {
+    ++Checks_;
+    if (!Outer_.Continue(done, total)) {
+      Cancel();
+      if (StoppedAt_ == 0) StoppedAt_ = Checks_;
+    }
+  }
+
+ private:
+  RunControl& Outer_;
+  uint64_t Checks_ = 0;
+  uint64_t StoppedAt_ = 0;
+};
+
+}  // namespace
+
+Form::Form(ClientSize client, Remembering remembering)
+    : Client_(client),
+      Record_(remembering == Remembering::Presses ? std::make_unique<PressRecord>() : nullptr) {
   FormCreate();
 }
 
 void Form::FormCreate() {
   Turtle_.Reset(Client_);
+  if (Record_) Record_->Reset(Client_);
+}
+
+void Form::MoveTurtleTo(double x, double y) {
+  Turtle_.MoveTo(x, y);
+  if (!Record_) return;
+  try {
+    Record_->AddLift(x, y);
+  } catch (const std::bad_alloc&) {
+    Record_->Lose();
+  }
+}
+
+void Form::Remember(Button button, uint64_t stoppedAtCheck,
+                    const std::optional<std::string>& report) {
+  try {
+    Record_->AddPress(button, Fields, button == Button::Run ? &Algo : nullptr, FilePrint_,
+                      stoppedAtCheck, report);
+  } catch (const std::bad_alloc&) {
+    Record_->Lose();
+  }
 }
 
 void Form::Button1Click() {
@@ -60,10 +112,39 @@ void Form::Button5Click(RunControl* control) {
   const RealRead angle = ReadReal(Fields.Right);
   // Unlike the direct buttons, the run says nothing about an invalid field.
   if (!step.Valid() || !angle.Valid()) return;
-  RunSource(Turtle_, *Algo.Commands(), step.Value, angle.Value, control);
+  const std::shared_ptr<CommandSource> commands = Algo.Commands();
+  if (Record_ && Algo.File() != nullptr) {
+    // A file is read afresh at every run: what this run read is remembered
+    // by its print, so that a file changed since is noticed, not drawn.
+    PrintedSource printed(*commands);
+    // Kept however the run ends: an error part-way stops the reads too.
+    struct KeepPrint {
+      std::optional<SourcePrint>& Kept;
+      const PrintedSource& Printed;
+      ~KeepPrint() { Kept = Printed.Print(); }
+    } keep{FilePrint_, printed};
+    RunSource(Turtle_, printed, step.Value, angle.Value, control);
+    return;
+  }
+  RunSource(Turtle_, *commands, step.Value, angle.Value, control);
 }
 
 std::optional<std::string> Form::Press(Button button, RunControl* control) {
+  // "Очистить" starts a new record itself (FormCreate).
+  if (!Record_ || button == Button::Clear) return Handle(button, control);
+  FilePrint_.reset();
+  if (control == nullptr) {
+    std::optional<std::string> report = Handle(button, nullptr);
+    Remember(button, 0, report);
+    return report;
+  }
+  CountedChecks counted(*control);
+  std::optional<std::string> report = Handle(button, &counted);
+  Remember(button, counted.StoppedAt(), report);
+  return report;
+}
+
+std::optional<std::string> Form::Handle(Button button, RunControl* control) {
   try {
     switch (button) {
       case Button::Forward: Button1Click(); break;

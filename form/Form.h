@@ -12,6 +12,7 @@
 #include "CommandContent.h"
 #include "CommandSource.h"
 #include "LSystem.h"
+#include "PressRecord.h"
 #include "RunControl.h"
 #include "SystemFile.h"
 #include "Turtle.h"
@@ -36,13 +37,18 @@ enum class Button {
   Run,      // Button5 "Выполнить"
 };
 
+// Whether a form remembers its presses since the last reset (PressRecord):
+// the window does, to draw them again into a vector file; the renderer,
+// which draws every sink as it goes, does not.
+enum class Remembering { Off, Presses };
+
 // The window's behaviour without a screen: its fields, the turtle behind the
 // surface and the status bar, and what each button does. The Qt window and
 // the headless renderer both drive this, so they behave the same.
 class Form {
  public:
   // Start-up: the fields empty, then FormCreate with the client size.
-  explicit Form(ClientSize client);
+  explicit Form(ClientSize client, Remembering remembering = Remembering::Off);
 
   FieldTexts Fields;
   // What the command field holds: a text, a command file or an L-system,
@@ -70,7 +76,12 @@ class Form {
   // drawing's start is taken (Turtle::MoveTo): the heading and the saved
   // states stay, the panels show the new position. Throws FloatError where
   // no pixel is.
-  void MoveTurtleTo(double x, double y) { Turtle_.MoveTo(x, y); }
+  void MoveTurtleTo(double x, double y);
+
+  // The presses and lifts since the last reset, when the form remembers
+  // them (Remembering::Presses); null otherwise. Read it only between
+  // presses.
+  const PressRecord* Record() const { return Record_.get(); }
 
   // The handlers; they throw what escapes them (FloatError, StackFullError).
   void FormCreate();
@@ -80,8 +91,17 @@ class Form {
   void Button5Click(RunControl* control = nullptr);
 
  private:
+  // Runs a button's handler as Press does, without remembering it.
+  std::optional<std::string> Handle(Button button, RunControl* control);
+  // Remembers a press that has ended; a record that does not fit is lost.
+  void Remember(Button button, uint64_t stoppedAtCheck, const std::optional<std::string>& report);
+
   Turtle Turtle_;
   ClientSize Client_;
+  std::unique_ptr<PressRecord> Record_;
+  // The print of the command file that the last press of "Выполнить" read,
+  // taken only while the form remembers.
+  std::optional<SourcePrint> FilePrint_;
 };
 
 // The command field's commands as one source, whichever the field holds
