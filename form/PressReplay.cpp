@@ -4,6 +4,9 @@
 #include <exception>
 #include <memory>
 
+#include "FieldRead.h"
+#include "LSystemLengths.h"
+#include "LSystemWalk.h"
 #include "TextSource.h"
 
 namespace cherepakha {
@@ -141,6 +144,28 @@ ReplayOutcome ReplayPresses(const PressRecord& record, Form& form, RunControl* c
   }
   if (control != nullptr) control->Continue(whole, whole);
   return {};
+}
+
+uint64_t ReplayedCommandsAtMost(const PressRecord& record) {
+  uint64_t total = 0;
+  for (const RecordedPress& press : record.Presses()) {
+    uint64_t each = 1;
+    if (press.What == RecordedPress::Kind::Button && press.Pressed == Button::Loop) {
+      const IntegerRead count = ReadInteger(*press.Loop);
+      each = count.Valid() && count.Value > 0 ? 2 * static_cast<uint64_t>(count.Value) : 0;
+    } else if (press.Commands) {
+      const CommandContent& content = press.Commands->Content;
+      if (const std::string* text = content.Text()) {
+        each = text->size();
+      } else if (const LSystemExpansion* system = content.System()) {
+        each = ExpansionLength(system->System, system->Rounds);
+      } else {
+        each = press.Commands->Print ? press.Commands->Print->Bytes : kSaturated;
+      }
+    }
+    total = SaturatingAdd(total, SaturatingMultiply(each, press.Times));
+  }
+  return total;
 }
 
 std::string ReplayRefusalText(const ReplayOutcome& outcome) {

@@ -42,6 +42,13 @@ struct ReplayOutcome {
 // that ends otherwise than it had stops it there.
 ReplayOutcome ReplayPresses(const PressRecord& record, Form& form, RunControl* control = nullptr);
 
+// At most how many commands (steps, turns, saves and restores) a replay of
+// `record` goes through, counting a loop's repetition as two and a run as
+// the length of its text, its system's expansion or what was read of its
+// file; saturated at 2^64 - 1. Cheap: nothing is walked or read. Tells a
+// short drawing, which is quick to make again at once, from a long one.
+uint64_t ReplayedCommandsAtMost(const PressRecord& record);
+
 // Why a replay that ended neither Done nor Cancelled drew nothing, or not
 // all, in the window's words without a final full stop: "Файл команд
 // изменился после того, как его выполнили: рисунок не повторить".

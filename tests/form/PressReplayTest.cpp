@@ -437,5 +437,38 @@ TEST(PressReplayTest, ReplayReportsProgressThroughEveryPressAndStopsWhenCancelle
   EXPECT_FALSE(SameTurtle(cut.Engine(), remembering.Engine()));
 }
 
+TEST(PressReplayTest, CommandsAtMostCountWhatEachPressCanRun) {
+  const struct {
+    const char* Name;
+    std::vector<Action> Actions;
+    uint64_t Expected;
+  } cases[] = {
+      {"nothing pressed", {}, 0},
+      {"single steps and turns, repeated", {Type("1", "2", ""), Press(Button::Forward),
+       Press(Button::Forward), Press(Button::Right)}, 3},
+      {"a loop counts each repetition as a step and a turn", {Type("1", "2", "50"),
+       Press(Button::Loop)}, 100},
+      {"a loop of no or a bad count", {Type("1", "2", "-5"), Press(Button::Loop),
+       Type("1", "2", "x"), Press(Button::Loop)}, 0},
+      {"a text", {Type("1", "2", ""), Text("F+F-F"), Press(Button::Run), Press(Button::Run)},
+       10},
+      {"a system, by its expansion's length", {Type("1", "90", ""), System({kDragon.System, 2}),
+       Press(Button::Run)}, 14},
+      {"a file, by what was read of it", {Type("1", "90", ""), File("FFF+"),
+       Press(Button::Run)}, 4},
+      {"a lift", {Lift(3, 4)}, 1},
+      // The step field makes the run do nothing, but the count does not
+      // read the fields.
+      {"a system past 2^64 saturates", {Type("x", "90", ""), System({kDragon.System, 100}),
+       Press(Button::Run), Press(Button::Forward)}, UINT64_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form form(kDesignedClient, Remembering::Presses);
+    Act(form, c.Actions);
+    EXPECT_EQ(ReplayedCommandsAtMost(*form.Record()), c.Expected);
+  }
+}
+
 }  // namespace
 }  // namespace cherepakha
