@@ -95,14 +95,21 @@ bool SameReport(const std::optional<std::string>& replayed,
 
 }  // namespace
 
-ReplayOutcome ReplayPresses(const PressRecord& record, Form& form, RunControl* control) {
+ReplayOutcome ReplayPresses(const PressRecord& record, Form& form, DrawingSink* sink,
+                            RunControl* control) {
   if (record.Lost()) return {ReplayEnd::NotRemembered, {}};
   if (ReplayOutcome files = CheckFiles(record); files.End != ReplayEnd::Done) return files;
 
   form.Fields = {};
   form.Algo = {};
   form.SetClientSize(record.Client());
-  form.Press(Button::Clear);
+  form.FormCreate();
+  // Attached after the reset, which it is told then, once.
+  form.AttachSink(sink);
+  struct Detach {
+    Form& Detached;
+    ~Detach() { Detached.AttachSink(nullptr); }
+  } detach{form};
 
   const uint64_t whole = record.Count() * kPressUnits;
   uint64_t made = 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "DrawingSink.h"
 #include "Form.h"
 #include "PressRecord.h"
 #include "RunControl.h"
@@ -31,16 +32,19 @@ struct ReplayOutcome {
 };
 
 // Resets `form` to the record's client size, as the reset that began the
-// record did, and makes every remembered press and lift again, each with the
-// fields' texts and the command field's content it had, each stopped at the
-// progress check where a cancel had stopped it. A sink attached to `form`
-// beforehand is told the same moves as the form that remembered. Nothing is
-// drawn at all when the record was lost or a command file has changed or
-// cannot be read: every file is checked against its prints first. Progress
-// is reported to `control` as presses done, a long press's own progress
+// record did, attaches `sink` (when not null), which is told that reset, and
+// makes every remembered press and lift again, each with the fields' texts
+// and the command field's content it had, each stopped at the progress check
+// where a cancel had stopped it: the sink is told the same moves as a sink
+// attached to the form that remembered, from its last reset on. The sink is
+// detached when the replay ends. Nothing is done at all, the sink told
+// nothing, when the record was lost or a command file has changed or cannot
+// be read: every file is checked against its prints first. Progress is
+// reported to `control` as presses done, a long press's own progress
 // counted within its share; a cancel stops the replay part-way, and a press
 // that ends otherwise than it had stops it there.
-ReplayOutcome ReplayPresses(const PressRecord& record, Form& form, RunControl* control = nullptr);
+ReplayOutcome ReplayPresses(const PressRecord& record, Form& form, DrawingSink* sink = nullptr,
+                            RunControl* control = nullptr);
 
 // At most how many commands (steps, turns, saves and restores) a replay of
 // `record` goes through, counting a loop's repetition as two and a run as

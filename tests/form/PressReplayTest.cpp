@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -59,6 +61,39 @@ class CancelAtCheck final : public RunControl {
  private:
   uint64_t At_;
   uint64_t Checks_ = 0;
+};
+
+// What a sink was told, each call as one line with its numbers' bits in
+// hexadecimal, so that -0 and 0 differ and a failure prints the moves.
+class MoveLog final : public DrawingSink {
+ public:
+  std::vector<std::string> Told;
+
+  void Reset(ClientSize client) noexcept override {
+    Told.push_back("reset " + std::to_string(client.Width) + "x" + std::to_string(client.Height));
+  }
+  void JumpTo(double x, double y) noexcept override { Told.push_back("jump " + Bits(x, y)); }
+  void LineTo(double x, double y, double heading) noexcept override {
+    Told.push_back("line " + Bits(x, y) + " " + Bits(heading, heading));
+  }
+
+  // What it was told from the last reset on.
+  std::vector<std::string> SinceLastReset() const {
+    auto reset = Told.end();
+    while (reset != Told.begin() && (reset == Told.end() || reset->rfind("reset", 0) != 0)) {
+      --reset;
+    }
+    return {reset, Told.end()};
+  }
+
+ private:
+  static std::string Bits(double a, double b) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx %016llx",
+                  static_cast<unsigned long long>(std::bit_cast<uint64_t>(a)),
+                  static_cast<unsigned long long>(std::bit_cast<uint64_t>(b)));
+    return text;
+  }
 };
 
 const LSystemExpansion kDragon{{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}}, 16};
@@ -169,10 +204,16 @@ TEST(PressReplayTest, ReplayEndsWhereTheRememberingFormEnded) {
         Press(Button::Run), Type("x", "1e", "4.5"), Press(Button::Forward),
         Press(Button::Loop), Type("30", "45", "3"), Press(Button::Loop)},
        7},
-      {"an overflow midway through a loop, then on",
+      // Nine steps of 10^18 pixels stay in the 64-bit range, the tenth
+      // leaves it; the lift brings the turtle back for the rest.
+      {"a position out of range midway through a loop, then on",
+       {Type("1e18", "0", "100"), Press(Button::Loop), Lift(0, 0), Type("5", "30", "2"),
+        Press(Button::Right), Press(Button::Forward)},
+       4},
+      {"an overflow at a loop's first step, then a turn and a refused step",
        {Type("1e308", "0", "10"), Press(Button::Loop), Type("5", "30", "2"), Press(Button::Right),
-        Press(Button::Forward)},
-       3},
+        Press(Button::Forward), Type("50", "10", "3"), Lift(20, 20), Press(Button::Loop)},
+       5},
       {"brackets, a full stack midway and a run after it",
        {Type("20", "60", ""), Text("F[+F[-F]F]F-F"), Press(Button::Run), Text(stackFull + "F"),
         Press(Button::Run), Text("FF+F"), Press(Button::Run)},
@@ -208,13 +249,19 @@ TEST(PressReplayTest, ReplayEndsWhereTheRememberingFormEnded) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Form remembering(kDesignedClient, Remembering::Presses);
+    MoveLog drawn;
+    remembering.AttachSink(&drawn);
     Act(remembering, c.Actions);
+    remembering.AttachSink(nullptr);
     const PressRecord& record = *remembering.Record();
     EXPECT_EQ(record.Count(), c.Remembered);
 
     Form replayed(kDesignedClient);
-    const ReplayOutcome outcome = ReplayPresses(record, replayed);
+    MoveLog redrawn;
+    const ReplayOutcome outcome = ReplayPresses(record, replayed, &redrawn);
     EXPECT_EQ(outcome.End, ReplayEnd::Done) << outcome.Detail;
+    EXPECT_EQ(redrawn.Told, drawn.SinceLastReset());
+    EXPECT_GT(redrawn.Told.size(), 1u);
     EXPECT_EQ(replayed.Client(), record.Client());
     EXPECT_TRUE(SameSinceReset(replayed, remembering, record.Client()));
     EXPECT_EQ(replayed.Panels(), remembering.Panels());
@@ -247,8 +294,15 @@ TEST(PressReplayTest, CancelledPressIsRememberedWhereItStopped) {
     EXPECT_FALSE(SameTurtle(whole.Engine(), remembering.Engine()));
 
     Form replayed(kDesignedClient);
-    EXPECT_EQ(ReplayPresses(*remembering.Record(), replayed).End, ReplayEnd::Done);
+    MoveLog redrawn;
+    EXPECT_EQ(ReplayPresses(*remembering.Record(), replayed, &redrawn).End, ReplayEnd::Done);
     EXPECT_TRUE(SameTurtle(replayed.Engine(), remembering.Engine()));
+    Form again(kDesignedClient);
+    MoveLog drawnAgain;
+    again.AttachSink(&drawnAgain);
+    std::vector<Action> cancelled = c.Actions;
+    Act(again, cancelled);
+    EXPECT_EQ(redrawn.Told, drawnAgain.Told);
   }
 }
 
@@ -337,8 +391,10 @@ TEST(PressReplayTest, FileChangedOrUnreadableSinceItRanIsRefusedBeforeAnythingIs
     Form untouched(kDesignedClient);
     untouched.Fields = {"50", "", ""};
     untouched.Press(Button::Forward);
-    const ReplayOutcome outcome = ReplayPresses(*remembering.Record(), replayed);
+    MoveLog redrawn;
+    const ReplayOutcome outcome = ReplayPresses(*remembering.Record(), replayed, &redrawn);
     EXPECT_EQ(outcome.End, c.Expected);
+    EXPECT_EQ(redrawn.Told.empty(), c.Expected != ReplayEnd::Done) << "told nothing if refused";
     if (c.Expected == ReplayEnd::Done) {
       EXPECT_TRUE(SameTurtle(replayed.Engine(), remembering.Engine()));
       continue;
@@ -357,8 +413,10 @@ TEST(PressReplayTest, LostRecordIsRefusedUntilTheNextReset) {
   EXPECT_TRUE(lost.Presses().empty()) << "the memory goes back";
   Form replayed(kDesignedClient);
   Form untouched(kDesignedClient);
-  const ReplayOutcome outcome = ReplayPresses(lost, replayed);
+  MoveLog redrawn;
+  const ReplayOutcome outcome = ReplayPresses(lost, replayed, &redrawn);
   EXPECT_EQ(outcome.End, ReplayEnd::NotRemembered);
+  EXPECT_TRUE(redrawn.Told.empty());
   EXPECT_FALSE(ReplayRefusalText(outcome).empty());
   EXPECT_TRUE(SameTurtle(replayed.Engine(), untouched.Engine()));
 
@@ -419,7 +477,7 @@ TEST(PressReplayTest, ReplayReportsProgressThroughEveryPressAndStopsWhenCancelle
 
   ProgressLog log;
   Form replayed(kDesignedClient);
-  ASSERT_EQ(ReplayPresses(record, replayed, &log).End, ReplayEnd::Done);
+  ASSERT_EQ(ReplayPresses(record, replayed, nullptr, &log).End, ReplayEnd::Done);
   ASSERT_GT(log.Reports.size(), 20u) << "the dragon's runs report within their shares";
   const uint64_t whole = log.Reports.back().second;
   EXPECT_GT(whole, 0u);
@@ -432,7 +490,7 @@ TEST(PressReplayTest, ReplayReportsProgressThroughEveryPressAndStopsWhenCancelle
   // Cancelled within the first run: the replay stops there, drawing part.
   ProgressLog cancelling(10);
   Form cut(kDesignedClient);
-  EXPECT_EQ(ReplayPresses(record, cut, &cancelling).End, ReplayEnd::Cancelled);
+  EXPECT_EQ(ReplayPresses(record, cut, nullptr, &cancelling).End, ReplayEnd::Cancelled);
   EXPECT_EQ(cancelling.Reports.size(), 10u);
   EXPECT_FALSE(SameTurtle(cut.Engine(), remembering.Engine()));
 }
