@@ -47,7 +47,9 @@ CommandField* NewField(const QString& buttonCaption, QWidget* parent) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
-      Form_(ClientSize{kClientWidth, kClientHeight}),
+      // The presses are remembered, so that the picture can be saved again
+      // as vectors (FileActions::SavePictureTo with an SVG name).
+      Form_(ClientSize{kClientWidth, kClientHeight}, Remembering::Presses),
       Work_(*this),
       StatusBar1(new StatusBar(kStatusPanelWidths, SizeGrip::Shown, this)),
       Image1(new SurfaceView(Form_.Canvas(), this)),
