@@ -70,6 +70,9 @@ class Form {
   // stop appended ("Floating point overflow."). The form stays usable.
   // With a control, the loop and the run report their progress to it and
   // stop early when it is cancelled, keeping what they did, without a report.
+  // A form that remembers (Record) remembers the press once it has ended:
+  // the fields' texts, the command field's content for "Выполнить", the
+  // progress check where a cancel stopped it and its report.
   std::optional<std::string> Press(Button button, RunControl* control = nullptr);
 
   // Lifts the turtle and sets it down at (x, y) without drawing, as a fitted
