@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "PositionPixel.h"
 
@@ -14,15 +13,6 @@ constexpr std::size_t kPointBytes = 1 + 24 + 1 + 24;
 
 SvgPoint Rounded(Extended x, Extended y) {
   return {RoundInRange(x * kSvgUnit), RoundInRange(y * kSvgUnit)};
-}
-
-std::string Number(int64_t thousandths) {
-  char text[24];
-  return std::string(text, FormatSvgNumber(thousandths, text));
-}
-
-std::string Units(int64_t units) {
-  return Number(units * kSvgUnit);
 }
 
 }  // namespace
@@ -110,18 +100,26 @@ SvgDrawing::SvgDrawing(SvgOutput& output, int64_t width, int64_t height,
       PathDataLimit_(std::max(pathDataLimit, 2 * kPointBytes)),
       PenX_(OriginX_),
       PenY_(OriginY_) {
-  const std::string w = Units(width);
-  const std::string h = Units(height);
   Append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
-  Append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
-         "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n");
-  Append("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n");
+  Append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+  AppendNumber(width * kSvgUnit);
+  Append("\" height=\"");
+  AppendNumber(height * kSvgUnit);
+  Append("\" viewBox=\"0 0 ");
+  AppendNumber(width * kSvgUnit);
+  Append(" ");
+  AppendNumber(height * kSvgUnit);
+  Append("\">\n<rect width=\"");
+  AppendNumber(width * kSvgUnit);
+  Append("\" height=\"");
+  AppendNumber(height * kSvgUnit);
+  Append("\" fill=\"#fff\"/>\n");
   Append(
       "<g fill=\"none\" stroke=\"#000\" stroke-width=\"1\" stroke-linecap=\"round\" "
       "stroke-linejoin=\"round\">\n");
 }
 
-void SvgDrawing::Reset(ClientSize client) {
+void SvgDrawing::Reset(ClientSize client) noexcept {
   FlushStraight();
   ClosePath();
   // The client rectangle is filled white and outlined black, clipped to the
@@ -130,20 +128,32 @@ void SvgDrawing::Reset(ClientSize client) {
   const int64_t right = std::min(client.Width, Width_);
   const int64_t bottom = std::min(client.Height, Height_);
   if (right > 0 && bottom > 0) {
-    Append("<rect width=\"" + Units(right) + "\" height=\"" + Units(bottom) +
-           "\" fill=\"#fff\" stroke=\"none\"/>\n");
-    // The outline's pixel rows and columns, as centre lines from pixel
-    // centre to pixel centre; a side of one pixel is a black square.
+    Append("<rect width=\"");
+    AppendNumber(right * kSvgUnit);
+    Append("\" height=\"");
+    AppendNumber(bottom * kSvgUnit);
+    Append("\" fill=\"#fff\" stroke=\"none\"/>\n");
+    // The outline's pixel rows and columns, as lines from pixel centre to
+    // pixel centre; a side of one pixel is a black square.
     const auto side = [this](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
       if (x0 == x1 && y0 == y1) {
-        Append("<rect x=\"" + Units(x0) + "\" y=\"" + Units(y0) +
-               "\" width=\"1\" height=\"1\" fill=\"#000\" stroke=\"none\"/>\n");
+        Append("<rect x=\"");
+        AppendNumber(x0 * kSvgUnit);
+        Append("\" y=\"");
+        AppendNumber(y0 * kSvgUnit);
+        Append("\" width=\"1\" height=\"1\" fill=\"#000\" stroke=\"none\"/>\n");
         return;
       }
-      Append("<line x1=\"" + Number(x0 * kSvgUnit + kSvgUnit / 2) + "\" y1=\"" +
-             Number(y0 * kSvgUnit + kSvgUnit / 2) + "\" x2=\"" +
-             Number(x1 * kSvgUnit + kSvgUnit / 2) + "\" y2=\"" +
-             Number(y1 * kSvgUnit + kSvgUnit / 2) + "\"/>\n");
+      constexpr int64_t kCentre = kSvgUnit / 2;
+      Append("<line x1=\"");
+      AppendNumber(x0 * kSvgUnit + kCentre);
+      Append("\" y1=\"");
+      AppendNumber(y0 * kSvgUnit + kCentre);
+      Append("\" x2=\"");
+      AppendNumber(x1 * kSvgUnit + kCentre);
+      Append("\" y2=\"");
+      AppendNumber(y1 * kSvgUnit + kCentre);
+      Append("\"/>\n");
     };
     side(0, 0, right - 1, 0);
     if (bottom > 1) side(0, 0, 0, bottom - 1);
@@ -159,13 +169,13 @@ void SvgDrawing::Reset(ClientSize client) {
   Broken_ = true;
 }
 
-void SvgDrawing::JumpTo(double x, double y) {
+void SvgDrawing::JumpTo(double x, double y) noexcept {
   FlushStraight();
   PenX_ = OriginX_ + x;
   PenY_ = OriginY_ - y;
 }
 
-void SvgDrawing::LineTo(double x, double y, double heading) {
+void SvgDrawing::LineTo(double x, double y, double heading) noexcept {
   const Extended toX = OriginX_ + x;
   const Extended toY = OriginY_ - y;
   if (toX == PenX_ && toY == PenY_) return;
@@ -263,6 +273,11 @@ void SvgDrawing::Append(std::string_view text) {
   }
   std::memcpy(Buffer_.data() + Used_, text.data(), text.size());
   Used_ += text.size();
+}
+
+void SvgDrawing::AppendNumber(int64_t thousandths) {
+  if (Used_ + 24 > kBufferSize) Flush();
+  Used_ += FormatSvgNumber(thousandths, Buffer_.data() + Used_);
 }
 
 void SvgDrawing::AppendPoint(char command, SvgPoint point) {

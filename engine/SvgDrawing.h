@@ -19,7 +19,7 @@ namespace cherepakha {
 class SvgOutput {
  public:
   virtual ~SvgOutput() = default;
-  virtual void Write(std::string_view text) = 0;
+  virtual void Write(std::string_view text) noexcept = 0;
 };
 
 // A point in SVG user units, in thousandths: the picture's coordinates are
@@ -85,7 +85,9 @@ std::size_t FormatSvgNumber(int64_t thousandths, char* out);
 // written is larger than the picture: SVG renderers that compute in fixed
 // point (cairo keeps 24 bits of integer) draw far-off lines wrongly.
 //
-// The text is handed to the output in pieces of at most 64 KiB.
+// The text is handed to the output in pieces of at most 64 KiB; the moves
+// allocate nothing, so they cannot fail. The output's Write must not throw:
+// an output that fails keeps its failure for when it is asked.
 class SvgDrawing final : public DrawingSink {
  public:
   SvgDrawing(SvgOutput& output, int64_t width, int64_t height,
@@ -93,9 +95,9 @@ class SvgDrawing final : public DrawingSink {
   SvgDrawing(const SvgDrawing&) = delete;
   SvgDrawing& operator=(const SvgDrawing&) = delete;
 
-  void Reset(ClientSize client) override;
-  void JumpTo(double x, double y) override;
-  void LineTo(double x, double y, double heading) override;
+  void Reset(ClientSize client) noexcept override;
+  void JumpTo(double x, double y) noexcept override;
+  void LineTo(double x, double y, double heading) noexcept override;
 
   // Ends the picture: writes what is pending and the document's end. The
   // drawing is told nothing after.
@@ -117,6 +119,7 @@ class SvgDrawing final : public DrawingSink {
   void MakeRoom(std::size_t bytes);
   void ClosePath();
   void Append(std::string_view text);
+  void AppendNumber(int64_t thousandths);
   void AppendPoint(char command, SvgPoint point);
   void Flush();
 

@@ -22,7 +22,7 @@ std::optional<FileFailure> SvgFile::Finish() {
   return File_.Finish();
 }
 
-void SvgFile::Write(std::string_view text) {
+void SvgFile::Write(std::string_view text) noexcept {
   if (Failure_) return;
   Failure_ = File_.Write(text);
 }

@@ -39,7 +39,7 @@ class SvgFile final : private SvgOutput {
   std::optional<FileFailure> Finish();
 
  private:
-  void Write(std::string_view text) override;
+  void Write(std::string_view text) noexcept override;
 
   AtomicFile& File_;
   std::optional<FileFailure> Failure_;

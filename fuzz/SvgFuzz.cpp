@@ -32,7 +32,7 @@ using namespace cherepakha;
 
 class TextOutput : public SvgOutput {
  public:
-  void Write(std::string_view text) override { Text.append(text); }
+  void Write(std::string_view text) noexcept override { Text.append(text); }
   std::string Text;
 };
 
@@ -48,17 +48,17 @@ class RunCounter final : public DrawingSink {
         X_(OriginX_),
         Y_(OriginY_) {}
 
-  void Reset(ClientSize) override {
+  void Reset(ClientSize) noexcept override {
     Runs_ += Drawn_ ? 1 : 0;
     Drawn_ = false;
     X_ = OriginX_;
     Y_ = OriginY_;
   }
-  void JumpTo(double x, double y) override {
+  void JumpTo(double x, double y) noexcept override {
     X_ = OriginX_ + x;
     Y_ = OriginY_ - y;
   }
-  void LineTo(double x, double y, double) override {
+  void LineTo(double x, double y, double) noexcept override {
     const Extended toX = OriginX_ + x;
     const Extended toY = OriginY_ - y;
     const auto segment = VisibleSvgSegment(X_, Y_, toX, toY, Width_, Height_);

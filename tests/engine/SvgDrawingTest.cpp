@@ -16,7 +16,7 @@ namespace {
 // Keeps everything written, and the size of each piece handed over.
 class TextOutput : public SvgOutput {
  public:
-  void Write(std::string_view text) override {
+  void Write(std::string_view text) noexcept override {
     Text.append(text);
     Pieces.push_back(text.size());
   }
