@@ -441,7 +441,7 @@ move without drawing), '!', '\', '/', '@' or '|' with N odd is refused.
 
 The SVG picture has the surface's size in user units, a white background,
 the reset's outline where the surface shows it, and one <path> for each
-drawing between resets (split every 1000000 bytes of path data): lines
+drawing between resets (split every 32 KiB of path data): lines
 joined, straight runs merged, a jump back by ']' starting a subpath, the
 positions as computed to a thousandth, clipped a unit past the picture:
   cherepakha-render --lsystem dragon.lsys --fit run -o dragon.png -o dragon.svg

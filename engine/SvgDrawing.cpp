@@ -15,6 +15,14 @@ SvgPoint Rounded(Extended x, Extended y) {
   return {RoundInRange(x * kSvgUnit), RoundInRange(y * kSvgUnit)};
 }
 
+// The thousandths nearest `units`, ties to even, for |units| below 2^40:
+// adding 1.5 x 2^52 leaves no bits for a fraction, so the sum is rounded as
+// the processor rounds, without a call to the library.
+int64_t Thousandths(double units) {
+  constexpr double kNoFraction = 0x1.8p52;
+  return static_cast<int64_t>((units * kSvgUnit + kNoFraction) - kNoFraction);
+}
+
 }  // namespace
 
 std::optional<SvgSegment> VisibleSvgSegment(Extended fromX, Extended fromY, Extended toX,
@@ -59,34 +67,37 @@ std::optional<SvgSegment> VisibleSvgSegment(Extended fromX, Extended fromY, Exte
 }
 
 std::size_t FormatSvgNumber(int64_t thousandths, char* out) {
+  // Written forwards into `out`, the integer part's length counted first:
+  // a number is written for every point of a drawing of millions, where
+  // building it elsewhere and copying it took a third of the writer's time.
+  char* at = out;
   // The magnitude as unsigned, so that INT64_MIN has one too.
-  uint64_t magnitude = thousandths < 0 ? 0 - static_cast<uint64_t>(thousandths)
-                                       : static_cast<uint64_t>(thousandths);
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* start = end;
-  uint64_t decimals = magnitude % kSvgUnit;
-  magnitude /= kSvgUnit;
-  if (decimals != 0) {
-    int count = 3;
-    while (decimals % 10 == 0) {
-      decimals /= 10;
-      --count;
-    }
-    for (int i = 0; i < count; ++i) {
-      *--start = static_cast<char>('0' + decimals % 10);
-      decimals /= 10;
-    }
-    *--start = '.';
+  uint64_t magnitude = static_cast<uint64_t>(thousandths);
+  if (thousandths < 0) {
+    magnitude = 0 - magnitude;
+    *at++ = '-';
   }
+  uint64_t whole = magnitude / kSvgUnit;
+  auto decimals = static_cast<unsigned>(magnitude % kSvgUnit);
+  int digits = 1;
+  for (uint64_t bound = 10; digits < 20 && whole >= bound; bound *= 10) ++digits;
+  at += digits;
+  char* digit = at;
   do {
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (thousandths < 0) *--start = '-';
-  const auto length = static_cast<std::size_t>(end - start);
-  std::memcpy(out, start, length);
-  return length;
+    *--digit = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (decimals != 0) {
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + decimals / 100);
+    decimals %= 100;
+    if (decimals != 0) {
+      *at++ = static_cast<char>('0' + decimals / 10);
+      decimals %= 10;
+      if (decimals != 0) *at++ = static_cast<char>('0' + decimals);
+    }
+  }
+  return static_cast<std::size_t>(at - out);
 }
 
 SvgDrawing::SvgDrawing(SvgOutput& output, int64_t width, int64_t height,
@@ -94,12 +105,17 @@ SvgDrawing::SvgDrawing(SvgOutput& output, int64_t width, int64_t height,
     : Output_(output),
       Width_(width),
       Height_(height),
-      OriginX_(static_cast<Extended>(OriginPixelOf(width)) + 0.5L),
-      OriginY_(static_cast<Extended>(OriginPixelOf(height)) + 0.5L),
+      // Exact for any side below 2^52.
+      OriginX_(static_cast<double>(OriginPixelOf(width)) + 0.5),
+      OriginY_(static_cast<double>(OriginPixelOf(height)) + 0.5),
       // Room for a subpath's start and one segment, at the least.
       PathDataLimit_(std::max(pathDataLimit, 2 * kPointBytes)),
-      PenX_(OriginX_),
-      PenY_(OriginY_) {
+      // The turtle's positions whose point lies in the clipping box; the
+      // box's edges are exact in double for any side up to 2^52.
+      InsideLeft_(-1 - OriginX_),
+      InsideRight_(static_cast<double>(width) + 1 - OriginX_),
+      InsideBottom_(OriginY_ - static_cast<double>(height) - 1),
+      InsideTop_(OriginY_ + 1) {
   Append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
   Append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
   AppendNumber(width * kSvgUnit);
@@ -164,28 +180,27 @@ void SvgDrawing::Reset(ClientSize client) noexcept {
       side(0, client.Height - 1, right - 1, client.Height - 1);
     }
   }
-  PenX_ = OriginX_;
-  PenY_ = OriginY_;
+  PenX_ = 0;
+  PenY_ = 0;
   Broken_ = true;
 }
 
 void SvgDrawing::JumpTo(double x, double y) noexcept {
   FlushStraight();
-  PenX_ = OriginX_ + x;
-  PenY_ = OriginY_ - y;
+  PenX_ = x;
+  PenY_ = y;
 }
 
 void SvgDrawing::LineTo(double x, double y, double heading) noexcept {
-  const Extended toX = OriginX_ + x;
-  const Extended toY = OriginY_ - y;
-  if (toX == PenX_ && toY == PenY_) return;
+  if (x == PenX_ && y == PenY_) return;
   // A line goes on the straight run when it keeps its heading and goes the
   // same way: a negative step after a positive one along one heading turns
-  // back over the run, which must not swallow it.
+  // back over the run, which must not swallow it. The products are of
+  // doubles below 2^63, which cannot overflow.
   if (Straight_ && heading == StraightHeading_ &&
-      (toX - PenX_) * (PenX_ - StraightX_) + (toY - PenY_) * (PenY_ - StraightY_) > 0) {
-    PenX_ = toX;
-    PenY_ = toY;
+      (x - PenX_) * (PenX_ - StraightX_) + (y - PenY_) * (PenY_ - StraightY_) > 0) {
+    PenX_ = x;
+    PenY_ = y;
     return;
   }
   FlushStraight();
@@ -193,8 +208,8 @@ void SvgDrawing::LineTo(double x, double y, double heading) noexcept {
   StraightY_ = PenY_;
   StraightHeading_ = heading;
   Straight_ = true;
-  PenX_ = toX;
-  PenY_ = toY;
+  PenX_ = x;
+  PenY_ = y;
 }
 
 void SvgDrawing::Finish() {
@@ -212,9 +227,18 @@ void SvgDrawing::FlushStraight() {
   WriteSegment(StraightX_, StraightY_, PenX_, PenY_);
 }
 
-void SvgDrawing::WriteSegment(Extended fromX, Extended fromY, Extended toX, Extended toY) {
-  const std::optional<SvgSegment> segment =
-      VisibleSvgSegment(fromX, fromY, toX, toY, Width_, Height_);
+void SvgDrawing::WriteSegment(double fromX, double fromY, double toX, double toY) {
+  std::optional<SvgSegment> segment;
+  if (Inside(fromX, fromY) && Inside(toX, toY)) {
+    // Both ends in the box, as nearly every line is: mapped in double,
+    // which holds a position in the box to a billionth of a unit.
+    segment = SvgSegment{{Thousandths(OriginX_ + fromX), Thousandths(OriginY_ - fromY)},
+                         {Thousandths(OriginX_ + toX), Thousandths(OriginY_ - toY)}};
+  } else {
+    segment = VisibleSvgSegment(Extended(OriginX_) + fromX, Extended(OriginY_) - fromY,
+                                Extended(OriginX_) + toX, Extended(OriginY_) - toY, Width_,
+                                Height_);
+  }
   if (!segment) {
     // A line wholly outside the picture: the next one inside starts a
     // subpath wherever it starts.

@@ -34,13 +34,16 @@ struct SvgPoint {
 // Thousandths of a user unit in one.
 inline constexpr int64_t kSvgUnit = 1000;
 
-// The longest path data one <path> element holds, in bytes. libxml2, which
-// rsvg-convert and many other tools parse with, refuses an attribute value
-// longer than 10 000 000 bytes unless told otherwise ("Couldn't find end of
-// Start Tag path"); a run of more is continued in the next <path> from the
-// point where the last one stopped. A tenth of that limit keeps every
-// element small enough for an editor to open quickly too.
-inline constexpr std::size_t kSvgPathDataLimit = 1000000;
+// The longest path data one <path> element holds, in bytes; a run of more
+// goes on in the next <path> from the point where the last one stopped.
+// libxml2, which rsvg-convert, xmllint and many other tools parse with,
+// refuses an attribute value past 10 000 000 bytes, and its version 2.9
+// (Debian 12's) also stops with "Huge input lookup" once a file has run 10
+// MB past its start with attribute values of about 75 KB or more between,
+// as it then never lets go of what it has parsed: a dragon of 20 rounds as
+// one path of 13 MB, or as paths of 1 MB, failed so. Files of 60 MB with
+// values of 32 KB parsed.
+inline constexpr std::size_t kSvgPathDataLimit = 32 * 1024;
 
 // The part of the line from `from` to `to` (in SVG user units, unrounded)
 // that lies in the box -1 <= x <= width + 1, -1 <= y <= height + 1, rounded
@@ -111,8 +114,11 @@ class SvgDrawing final : public DrawingSink {
   // The straight run being drawn, from its start to its end so far, not yet
   // written.
   void FlushStraight();
-  // Writes the segment from `from` to `to`, in unrounded user units.
-  void WriteSegment(Extended fromX, Extended fromY, Extended toX, Extended toY);
+  // Writes the line from position `from` to position `to`.
+  void WriteSegment(double fromX, double fromY, double toX, double toY);
+  bool Inside(double x, double y) const {
+    return x >= InsideLeft_ && x <= InsideRight_ && y >= InsideBottom_ && y <= InsideTop_;
+  }
   void MoveTo(SvgPoint point);
   void LineTo(SvgPoint point);
   // Opens a <path> element when none is, closes one that is full.
@@ -127,17 +133,22 @@ class SvgDrawing final : public DrawingSink {
   int64_t Width_;
   int64_t Height_;
   // Where position (0, 0) is, in user units.
-  Extended OriginX_;
-  Extended OriginY_;
+  double OriginX_;
+  double OriginY_;
   std::size_t PathDataLimit_;
+  // The turtle's positions whose point lies in the clipping box.
+  double InsideLeft_;
+  double InsideRight_;
+  double InsideBottom_;
+  double InsideTop_;
 
-  // The turtle's position in user units, unrounded.
-  Extended PenX_ = 0;
-  Extended PenY_ = 0;
+  // The turtle's position, as it was told.
+  double PenX_ = 0;
+  double PenY_ = 0;
   // The straight run: its start, its heading and whether one is pending;
   // its end is the pen.
-  Extended StraightX_ = 0;
-  Extended StraightY_ = 0;
+  double StraightX_ = 0;
+  double StraightY_ = 0;
   double StraightHeading_ = 0;
   bool Straight_ = false;
 
