@@ -74,19 +74,31 @@ std::vector<std::string> OnePixelRuleBreaks(const TestImage& raster, const TestI
   return breaks;
 }
 
-// The <path> elements of a well-formed SVG 1.1 document, or -1 with the
-// reader's complaint in `error`.
-int CountPaths(const std::string& bytes, std::string& error) {
+// The pen-down runs of a well-formed SVG 1.1 document: its <path> elements
+// less those that continue the one just before (a run past the writer's
+// limit on path data), which start where it ended. -1, with the reader's
+// complaint in `error`, for a document that does not parse.
+int CountRuns(const std::string& bytes, std::string& error) {
   QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  int paths = 0;
+  int runs = 0;
   bool svg = false;
+  // Where the path just before ended, "" when the element before was none.
+  std::string lastEnd;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     if (xml.name() == QStringLiteral("svg")) {
       svg = xml.namespaceUri() == QStringLiteral("http://www.w3.org/2000/svg") &&
             xml.attributes().value(QStringLiteral("version")) == QStringLiteral("1.1");
     }
-    if (xml.name() == QStringLiteral("path")) ++paths;
+    if (xml.name() != QStringLiteral("path")) {
+      lastEnd.clear();
+      continue;
+    }
+    const std::string d = xml.attributes().value(QStringLiteral("d")).toString().toStdString();
+    const std::size_t firstL = d.find('L');
+    const std::string start = d.substr(1, firstL == std::string::npos ? 0 : firstL - 1);
+    if (lastEnd.empty() || start != lastEnd) ++runs;
+    lastEnd = d.substr(d.rfind('L') + 1);
   }
   if (xml.hasError()) {
     error = xml.errorString().toStdString();
@@ -96,7 +108,7 @@ int CountPaths(const std::string& bytes, std::string& error) {
     error = "no SVG 1.1 root element";
     return -1;
   }
-  return paths;
+  return runs;
 }
 
 // `piece` `times` times over.
@@ -110,7 +122,7 @@ struct SvgCase {
   const char* Exercises;
   std::vector<std::string> Args;
   int Status;  // 1 where the run reports an error
-  int Paths;   // the pen-down runs that put a line in the picture
+  int Runs;    // the pen-down runs that put a line in the picture
 };
 
 const SvgCase kSvgCases[] = {
@@ -159,7 +171,7 @@ const SvgCase kSvgCases[] = {
      {"--client", "0x0", "--ahead", "20", "--right", "90", "--algo", "F+F+F", "run"},
      0,
      1},
-    {"the dragon, fitted to the surface",
+    {"the dragon, fitted to the surface: a run of several <path> elements",
      {"--right", "90", "--axiom", "FX", "--rule", "X=X+YF+", "--rule", "Y=-FX-Y", "--iterations",
       "12", "--fit", "run"},
      0,
@@ -181,7 +193,7 @@ TEST(RenderSvg, DrawsWhatThePngShowsWithinOnePixel) {
     ASSERT_EQ(result.Status, row.Status) << result.Err;
 
     std::string error;
-    EXPECT_EQ(CountPaths(ReadAll(svg), error), row.Paths) << error;
+    EXPECT_EQ(CountRuns(ReadAll(svg), error), row.Runs) << error;
 
     const std::string drawn = dir.File("vector.png");
     const std::string command =
