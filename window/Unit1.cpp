@@ -162,6 +162,8 @@ TForm1::TForm1(QWidget* parent)
             [this](const std::string& reason) { ShowErrorBox(this, reason); });
   }
   Systems_->CommandsPerSecond = [this] { return Speed_.CommandsPerSecond(); };
+  // Read only while no click works: the saves and the copy are refused then.
+  Files_->Presses = [this] { return Form_.Record(); };
   connect(this, &TForm1::BusyChanged, Files_, [this](bool busy) {
     Files_->SetEnabled(!busy);
     Systems_->SetEnabled(!busy);

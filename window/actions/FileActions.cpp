@@ -1,5 +1,6 @@
 #include "FileActions.h"
 
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -27,7 +28,10 @@
 #include "LSystemRun.h"
 #include "LongWork.h"
 #include "PictureFile.h"
+#include "PressReplay.h"
+#include "ReplayedSvg.h"
 #include "SurfaceView.h"
+#include "SvgFile.h"
 #include "SystemExamples.h"
 
 namespace cherepakha {
@@ -58,7 +62,10 @@ QString PicturePattern(PictureType type) {
 
 const QStringList kPictureFilters = {
     QStringLiteral("Рисунок PNG (%1)").arg(PicturePattern(PictureType::Png)),
-    QStringLiteral("Рисунок BMP (%1)").arg(PicturePattern(PictureType::Bmp))};
+    QStringLiteral("Рисунок BMP (%1)").arg(PicturePattern(PictureType::Bmp)),
+    QStringLiteral("Рисунок SVG (*%1)").arg(Text(kSvgFileEnding))};
+// The clipboard's name for an SVG picture.
+const QString kSvgMimeType = QStringLiteral("image/svg+xml");
 // Opening shows every kind of file at first; a save proposes a text file.
 const QString kSystemsFilter = QStringLiteral("Системы (%1)").arg(Text(SystemFilePattern()));
 const QString kCollectionsFilter =
@@ -184,6 +191,7 @@ void FileActions::SetLastFolder(const QString& folder) {
 }
 
 bool FileActions::SavePictureTo(const QString& path) {
+  if (IsSvgFileName(path.toStdString())) return SaveVectorsTo(path);
   // The surface is read here, on the window's thread, while no click works.
   if (const std::optional<FileFailure> failure = SavePicture(Surface_.RgbCopy(), path)) {
     ShowFailure(FileTask::SavePicture, path, *failure);
@@ -192,9 +200,57 @@ bool FileActions::SavePictureTo(const QString& path) {
   return true;
 }
 
+bool FileActions::SaveVectorsTo(const QString& path) {
+  const PressRecord* record = Presses ? Presses() : nullptr;
+  if (record == nullptr) {
+    ShowFailure(FileTask::SavePicture, path, DetailFailure("окно не помнит, что было нарисовано"));
+    return false;
+  }
+  // The work reads the record while the window takes no input, so no press
+  // changes it meanwhile.
+  std::optional<ReplayedSvgSave> saved;
+  const LongWork::Outcome outcome =
+      Work_.Wait(QStringLiteral("Сохраняю рисунок…"),
+                 [&saved, &path, record](RunControl& control) -> std::optional<std::string> {
+                   saved = SaveReplayedSvg(LocalPath(path), *record, &control);
+                   return std::nullopt;
+                 });
+  if (!outcome.Started || outcome.Cancelled) return false;
+  if (outcome.Report) {
+    // Memory ran out for the work itself; no file was placed.
+    ShowErrorBox(&Window_, *outcome.Report);
+    return false;
+  }
+  if (saved->Failure) {
+    ShowFailure(FileTask::SavePicture, path, *saved->Failure);
+    return false;
+  }
+  if (saved->Replay.End == ReplayEnd::Cancelled) return false;
+  if (saved->Replay.End != ReplayEnd::Done) {
+    ShowFailure(FileTask::SavePicture, path, DetailFailure(ReplayRefusalText(saved->Replay)));
+    return false;
+  }
+  return true;
+}
+
 void FileActions::CopyPicture() {
   // A copy: the clipboard keeps its image while the surface goes on changing.
-  QGuiApplication::clipboard()->setImage(Surface_.RgbCopy());
+  auto data = std::make_unique<QMimeData>();
+  data->setImageData(Surface_.RgbCopy());
+  const PressRecord* record = Presses ? Presses() : nullptr;
+  if (record != nullptr && ReplayedCommandsAtMost(*record) <= kCopiedSvgCommands) {
+    // Without the SVG (memory ran out, a command file changed since it ran)
+    // the image alone is copied, as before there was an SVG.
+    try {
+      const ReplayedSvgText svg = ReplayedSvgTextOf(*record);
+      if (svg.Replay.End == ReplayEnd::Done) {
+        data->setData(kSvgMimeType, QByteArray(svg.Text.data(),
+                                               static_cast<qsizetype>(svg.Text.size())));
+      }
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
 bool FileActions::OpenCommandsFrom(const QString& path) {

@@ -3,6 +3,7 @@
 // The window's file actions: opening and saving commands, systems and
 // pictures, and files dropped on the window.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include "FileError.h"
+#include "PressRecord.h"
 #include "SystemFile.h"
 
 class QAction;
@@ -38,6 +40,12 @@ struct FileQuestion {
   QStringList Filters;  // "Рисунок PNG (*.png)", the first one chosen
 };
 
+// The longest drawing, in commands made again (ReplayedCommandsAtMost), that
+// "Копировать рисунок" also puts on the clipboard as SVG: made again at once,
+// on the window's thread, in a few milliseconds, and a text of a few
+// megabytes at most.
+inline constexpr uint64_t kCopiedSvgCommands = 100000;
+
 // Asks the user for a file's path; an empty path when they changed their mind.
 using ChooseFile = std::function<QString(const FileQuestion& question)>;
 
@@ -45,8 +53,8 @@ using ChooseFile = std::function<QString(const FileQuestion& question)>;
 QString ChooseWithFileDialog(QWidget* parent, const FileQuestion& question);
 
 // The picture out of the window and command files into it: saving the surface
-// as PNG or BMP, copying it to the clipboard, opening a command file into the
-// command field and saving the command string. Each is an action with a
+// as PNG or BMP, or the drawing as SVG, copying it to the clipboard, opening
+// a command file into the command field and saving the command string. Each is an action with a
 // shortcut anywhere in the window and an entry on the surface's context menu
 // (and on the frame's "Файл" menu, the same action);
 // a file dropped on the window, or on a field (OpenDropped), is opened. This
@@ -74,6 +82,11 @@ class FileActions : public QObject {
   // Chooses the files; tests replace it to answer without a modal dialog.
   ChooseFile Choose;
 
+  // The presses since the window's last reset, which an SVG picture is made
+  // from by drawing them again (ReplayPresses); read only while no click
+  // works. Unset, or null, a picture is saved and copied as pixels only.
+  std::function<const PressRecord*()> Presses;
+
   // Opens a collection ("*.l", IsCollectionFileName) wherever a command file
   // can be given, returning whether an entry was put into the fields; the
   // L-system dialog's action sets it, as the entry opens in its dialog.
@@ -90,12 +103,20 @@ class FileActions : public QObject {
 
   // The tasks with a path already chosen; each shows its failure in the error
   // box and returns whether it succeeded (a cancelled save did not).
+  // A picture whose name ends in ".svg" (in any case) is the drawing since
+  // the last reset as vectors: the presses made again into the SVG writer as
+  // long work, with its progress and cancel, and written atomically; a
+  // replay that cannot be made as the drawing was (a record lost for lack of
+  // memory) is refused in the error box, no file written.
   bool SavePictureTo(const QString& path);
   bool OpenCommandsFrom(const QString& path);
   // Opens a shipped example as OpenCommandsFrom does, but keeps the folder
   // the dialogs propose and is no file of the person's own (no Opened).
   bool OpenExample(const QString& path);
   bool SaveCommandsTo(const QString& path);
+  // The surface as an image on the clipboard and, for a drawing of at most
+  // kCopiedSvgCommands commands since the last reset, as "image/svg+xml"
+  // beside it.
   void CopyPicture();
 
   // Puts an L-system into the command field (one edit of the undo history)
@@ -137,6 +158,7 @@ class FileActions : public QObject {
   bool OpenSystemFrom(const QString& path);
   bool SaveSystemTo(const QString& path);
   bool SaveExpansionTo(const QString& path, const LSystemExpansion& expansion);
+  bool SaveVectorsTo(const QString& path);
 
   QWidget& Window_;
   SurfaceView& Surface_;
