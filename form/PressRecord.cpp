@@ -48,8 +48,7 @@ std::shared_ptr<const std::string> PressRecord::Shared(std::shared_ptr<const std
   return last;
 }
 
-void PressRecord::AddPress(Button button, const FieldTexts& fields,
-                           const CommandContent* commands,
+void PressRecord::AddPress(Button button, const FieldTexts& fields, const CommandContent* commands,
                            const std::optional<SourcePrint>& print, uint64_t stoppedAtCheck,
                            const std::optional<std::string>& report) {
   if (Lost_) return;

@@ -132,7 +132,7 @@ Action Lift(double x, double y) {
   return {Action::Kind::Lift, {}, {}, {}, Button::Forward, 0, x, y};
 }
 Action Resize(int64_t width, int64_t height) {
-  return {Action::Kind::Resize, {}, {}, {}, Button::Forward, 0, static_cast<double>(width),
+  return {Action::Kind::Resize,       {}, {}, {}, Button::Forward, 0, static_cast<double>(width),
           static_cast<double>(height)};
 }
 
@@ -201,8 +201,8 @@ TEST(PressReplayTest, ReplayEndsWhereTheRememberingFormEnded) {
        5},
       {"refusals of empty and bad fields, a silent run",
        {Press(Button::Forward), Press(Button::Right), Press(Button::Loop), Text("F"),
-        Press(Button::Run), Type("x", "1e", "4.5"), Press(Button::Forward),
-        Press(Button::Loop), Type("30", "45", "3"), Press(Button::Loop)},
+        Press(Button::Run), Type("x", "1e", "4.5"), Press(Button::Forward), Press(Button::Loop),
+        Type("30", "45", "3"), Press(Button::Loop)},
        7},
       // Nine steps of 10^18 pixels stay in the 64-bit range, the tenth
       // leaves it; the lift brings the turtle back for the rest.
@@ -219,16 +219,15 @@ TEST(PressReplayTest, ReplayEndsWhereTheRememberingFormEnded) {
         Press(Button::Run), Text("FF+F"), Press(Button::Run)},
        3},
       {"a system run, then the step changed and run again",
-       {Type("0.5", "90", ""), System({kDragon.System, 10}), Press(Button::Run), Type("2", "90", ""),
-        Press(Button::Run)},
+       {Type("0.5", "90", ""), System({kDragon.System, 10}), Press(Button::Run),
+        Type("2", "90", ""), Press(Button::Run)},
        2},
       {"a loop cancelled at its third check, then a step",
        {Type("0.01", "0.5", "100000"), PressCancelled(Button::Loop, 3), Type("40", "0", ""),
         Press(Button::Forward)},
        2},
       {"a system's run cancelled at its fifth check",
-       {Type("1", "90", ""), System(kDragon), PressCancelled(Button::Run, 5),
-        Press(Button::Right)},
+       {Type("1", "90", ""), System(kDragon), PressCancelled(Button::Run, 5), Press(Button::Right)},
        2},
       {"cleared midway with the window resized: the later client counts",
        {Type("30", "90", "4"), Press(Button::Loop), Resize(300, 200), Press(Button::Clear),
@@ -275,8 +274,8 @@ TEST(PressReplayTest, CancelledPressIsRememberedWhereItStopped) {
   } cases[] = {
       {"loop", {Type("0.01", "0.5", "100000"), PressCancelled(Button::Loop, 3)}},
       {"system run", {Type("1", "90", ""), System(kDragon), PressCancelled(Button::Run, 5)}},
-      {"file run", {Type("1", "90", ""), File(std::string(300000, 'F')),
-                    PressCancelled(Button::Run, 7)}},
+      {"file run",
+       {Type("1", "90", ""), File(std::string(300000, 'F')), PressCancelled(Button::Run, 7)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -356,10 +355,10 @@ TEST(PressReplayTest, UnchangedTextsAndContentsAreSharedChangedOnesCopiedOnce) {
 TEST(PressReplayTest, FileChangedOrUnreadableSinceItRanIsRefusedBeforeAnythingIsDrawn) {
   const struct {
     const char* Name;
-    std::string Ran;         // what the file held when it ran
-    const char* AmidRun;     // the step, "1e308" to stop the run with an error
-    std::string Now;         // what it holds at the replay
-    bool Broken;             // whether it now fails to read
+    std::string Ran;      // what the file held when it ran
+    const char* AmidRun;  // the step, "1e308" to stop the run with an error
+    std::string Now;      // what it holds at the replay
+    bool Broken;          // whether it now fails to read
     ReplayEnd Expected;
   } cases[] = {
       {"unchanged", "F+F-F", "10", "F+F-F", false, ReplayEnd::Done},
@@ -470,9 +469,9 @@ class ProgressLog final : public RunControl {
 
 TEST(PressReplayTest, ReplayReportsProgressThroughEveryPressAndStopsWhenCancelled) {
   Form remembering(kDesignedClient, Remembering::Presses);
-  Act(remembering, {Type("1", "90", "3"), Press(Button::Forward), Press(Button::Loop),
-                    System(kDragon), Press(Button::Run), Type("0.5", "90", ""),
-                    Press(Button::Run)});
+  Act(remembering,
+      {Type("1", "90", "3"), Press(Button::Forward), Press(Button::Loop), System(kDragon),
+       Press(Button::Run), Type("0.5", "90", ""), Press(Button::Run)});
   const PressRecord& record = *remembering.Record();
 
   ProgressLog log;
@@ -502,23 +501,29 @@ TEST(PressReplayTest, CommandsAtMostCountWhatEachPressCanRun) {
     uint64_t Expected;
   } cases[] = {
       {"nothing pressed", {}, 0},
-      {"single steps and turns, repeated", {Type("1", "2", ""), Press(Button::Forward),
-       Press(Button::Forward), Press(Button::Right)}, 3},
-      {"a loop counts each repetition as a step and a turn", {Type("1", "2", "50"),
-       Press(Button::Loop)}, 100},
-      {"a loop of no or a bad count", {Type("1", "2", "-5"), Press(Button::Loop),
-       Type("1", "2", "x"), Press(Button::Loop)}, 0},
-      {"a text", {Type("1", "2", ""), Text("F+F-F"), Press(Button::Run), Press(Button::Run)},
-       10},
-      {"a system, by its expansion's length", {Type("1", "90", ""), System({kDragon.System, 2}),
-       Press(Button::Run)}, 14},
-      {"a file, by what was read of it", {Type("1", "90", ""), File("FFF+"),
-       Press(Button::Run)}, 4},
+      {"single steps and turns, repeated",
+       {Type("1", "2", ""), Press(Button::Forward), Press(Button::Forward), Press(Button::Right)},
+       3},
+      {"a loop counts each repetition as a step and a turn",
+       {Type("1", "2", "50"), Press(Button::Loop)},
+       100},
+      {"a loop of no or a bad count",
+       {Type("1", "2", "-5"), Press(Button::Loop), Type("1", "2", "x"), Press(Button::Loop)},
+       0},
+      {"a text", {Type("1", "2", ""), Text("F+F-F"), Press(Button::Run), Press(Button::Run)}, 10},
+      {"a system, by its expansion's length",
+       {Type("1", "90", ""), System({kDragon.System, 2}), Press(Button::Run)},
+       14},
+      {"a file, by what was read of it",
+       {Type("1", "90", ""), File("FFF+"), Press(Button::Run)},
+       4},
       {"a lift", {Lift(3, 4)}, 1},
       // The step field makes the run do nothing, but the count does not
       // read the fields.
-      {"a system past 2^64 saturates", {Type("x", "90", ""), System({kDragon.System, 100}),
-       Press(Button::Run), Press(Button::Forward)}, UINT64_MAX},
+      {"a system past 2^64 saturates",
+       {Type("x", "90", ""), System({kDragon.System, 100}), Press(Button::Run),
+        Press(Button::Forward)},
+       UINT64_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

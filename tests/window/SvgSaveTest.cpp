@@ -114,10 +114,27 @@ class SvgSave : public testing::Test {
   }
   // A thousand saved states fill the stack; the step before them is drawn.
   const std::string kStackFilling = "F+" + std::string(1001, '[') + "F";
-  const std::vector<std::string_view> SessionArguments = {
-      "--ahead", "37",     "--right", "90",     "--loop", "3",   "loop",   "--right", "30",
-      "--algo",  "F+F-[+FF]F[--FFF]+F", "run",  "--algo", kStackFilling, "run", "--ahead", "x",
-      "forward", "--ahead", "-123.5", "forward"};
+  const std::vector<std::string_view> SessionArguments = {"--ahead",
+                                                          "37",
+                                                          "--right",
+                                                          "90",
+                                                          "--loop",
+                                                          "3",
+                                                          "loop",
+                                                          "--right",
+                                                          "30",
+                                                          "--algo",
+                                                          "F+F-[+FF]F[--FFF]+F",
+                                                          "run",
+                                                          "--algo",
+                                                          kStackFilling,
+                                                          "run",
+                                                          "--ahead",
+                                                          "x",
+                                                          "forward",
+                                                          "--ahead",
+                                                          "-123.5",
+                                                          "forward"};
 
   TForm1 Form1;
   TempDir Dir;
@@ -153,9 +170,9 @@ TEST_F(SvgSave, SvgHoldsWhatWasDrawnSinceTheLastClear) {
   Type(Form1.Loop, "5");
   Click(Form1.Button3);
   ASSERT_TRUE(Form1.Files()->SavePictureTo(Q(Dir.File("звезда.SVG"))));
-  EXPECT_EQ(FileContent(Dir.File("звезда.SVG")),
-            RendererSvg({"--ahead", "50", "--right", "144", "--loop", "5", "loop"},
-                        Dir.File("r.svg")));
+  EXPECT_EQ(
+      FileContent(Dir.File("звезда.SVG")),
+      RendererSvg({"--ahead", "50", "--right", "144", "--loop", "5", "loop"}, Dir.File("r.svg")));
 }
 
 TEST_F(SvgSave, CopiedPictureCarriesTheSvgOfAShortDrawingOnly) {
@@ -256,9 +273,9 @@ TEST_F(SvgSave, CancelledLoopIsSavedStoppedWhereItWasAndASaveCanBeCancelled) {
   // at repetition i, a multiple of 4096, stopped it before that one.
   ASSERT_TRUE(Form1.Files()->SavePictureTo(Q(old)));
   const std::string repetitions = std::to_string((stoppedAt - 1) * RunControl::kCheckInterval);
-  EXPECT_EQ(FileContent(old), RendererSvg({"--ahead", "0.000001", "--right", "0", "--loop",
-                                           repetitions, "loop"},
-                                          Dir.File("r.svg")));
+  EXPECT_EQ(FileContent(old),
+            RendererSvg({"--ahead", "0.000001", "--right", "0", "--loop", repetitions, "loop"},
+                        Dir.File("r.svg")));
 }
 
 }  // namespace

@@ -244,8 +244,8 @@ void FileActions::CopyPicture() {
     try {
       const ReplayedSvgText svg = ReplayedSvgTextOf(*record);
       if (svg.Replay.End == ReplayEnd::Done) {
-        data->setData(kSvgMimeType, QByteArray(svg.Text.data(),
-                                               static_cast<qsizetype>(svg.Text.size())));
+        data->setData(kSvgMimeType,
+                      QByteArray(svg.Text.data(), static_cast<qsizetype>(svg.Text.size())));
       }
     } catch (const std::bad_alloc&) {
     }
