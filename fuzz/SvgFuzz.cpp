@@ -203,8 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   drawing.Finish();
 
-  QXmlStreamReader xml(QByteArray::fromRawData(output.Text.data(),
-                                               static_cast<qsizetype>(output.Text.size())));
+  QXmlStreamReader xml(
+      QByteArray::fromRawData(output.Text.data(), static_cast<qsizetype>(output.Text.size())));
   uint64_t paths = 0;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;

@@ -84,22 +84,78 @@ TEST(SvgDrawingTest, ClipsALineToAUnitPastThePicture) {
   };
   const Extended far = 0x1p62L;
   const Row rows[] = {
-      {200.5L, 200.5L, 210.25L, 190.5L, true, {200500, 200500}, {210250, 190500}, false, false,
+      {200.5L,
+       200.5L,
+       210.25L,
+       190.5L,
+       true,
+       {200500, 200500},
+       {210250, 190500},
+       false,
+       false,
        "inside, rounded to thousandths only"},
-      {200.5L, 200.5L, 1000, 200.5L, true, {200500, 200500}, {401000, 200500}, false, true,
+      {200.5L,
+       200.5L,
+       1000,
+       200.5L,
+       true,
+       {200500, 200500},
+       {401000, 200500},
+       false,
+       true,
        "leaves on the right a unit past the picture"},
-      {-1000, 0.5L, 1000, 0.5L, true, {-1000, 500}, {401000, 500}, true, true,
+      {-1000,
+       0.5L,
+       1000,
+       0.5L,
+       true,
+       {-1000, 500},
+       {401000, 500},
+       true,
+       true,
        "crosses the whole picture"},
-      {-far, 100.25L, far, 100.25L, true, {-1000, 100250}, {401000, 100250}, true, true,
+      {-far,
+       100.25L,
+       far,
+       100.25L,
+       true,
+       {-1000, 100250},
+       {401000, 100250},
+       true,
+       true,
        "ends 2^62 away still place the line to the thousandth"},
-      {200.5L, -far, 200.5L, far, true, {200500, -1000}, {200500, 401000}, true, true,
+      {200.5L,
+       -far,
+       200.5L,
+       far,
+       true,
+       {200500, -1000},
+       {200500, 401000},
+       true,
+       true,
        "vertical, far ends"},
       {-5, -5, -2, 500, false, {}, {}, false, false, "wholly left of the box"},
       {-5, 450, 450, 410, false, {}, {}, false, false, "wholly below, slanting"},
       {-10, 5, 5, -10, false, {}, {}, false, false, "cuts the corner outside the box"},
-      {10, 10, 10.0001L, 10, true, {10000, 10000}, {10000, 10000}, false, false,
+      {10,
+       10,
+       10.0001L,
+       10,
+       true,
+       {10000, 10000},
+       {10000, 10000},
+       false,
+       false,
        "rounds to one point"},
-      {401, 5, 410, 5, true, {401000, 5000}, {401000, 5000}, false, true,
+      {401,
+       5,
+       410,
+       5,
+       true,
+       {401000, 5000},
+       {401000, 5000},
+       false,
+       true,
        "starts on the box's edge going out"},
   };
   for (const Row& row : rows) {
@@ -107,8 +163,8 @@ TEST(SvgDrawingTest, ClipsALineToAUnitPastThePicture) {
         VisibleSvgSegment(row.FromX, row.FromY, row.ToX, row.ToY, kSurfaceSize, kSurfaceSize);
     ASSERT_EQ(segment.has_value(), row.Visible) << row.What;
     if (!segment) continue;
-    EXPECT_EQ(segment->From, row.From) << row.What << " " << segment->From.X << ","
-                                       << segment->From.Y;
+    EXPECT_EQ(segment->From, row.From)
+        << row.What << " " << segment->From.X << "," << segment->From.Y;
     EXPECT_EQ(segment->To, row.To) << row.What << " " << segment->To.X << "," << segment->To.Y;
     EXPECT_EQ(segment->ClippedFrom, row.ClippedFrom) << row.What;
     EXPECT_EQ(segment->ClippedTo, row.ClippedTo) << row.What;
@@ -251,7 +307,8 @@ TEST(SvgDrawingTest, MapsTheOriginToTheCentrePixelOfAnySize) {
     const char* Path;
   };
   const Row rows[] = {
-      {400, 400, "width=\"400\" height=\"400\" viewBox=\"0 0 400 400\"", "M200.5 200.5L201.5 200.5"},
+      {400, 400, "width=\"400\" height=\"400\" viewBox=\"0 0 400 400\"",
+       "M200.5 200.5L201.5 200.5"},
       {5, 3, "width=\"5\" height=\"3\" viewBox=\"0 0 5 3\"", "M2.5 1.5L3.5 1.5"},
       {1, 1, "width=\"1\" height=\"1\" viewBox=\"0 0 1 1\"", "M0.5 0.5L1.5 0.5"},
       {65536, 2, "width=\"65536\" height=\"2\" viewBox=\"0 0 65536 2\"",
@@ -307,8 +364,7 @@ TEST(SvgDrawingTest, OutlinesTheClientWhereTheSurfaceShowsIt) {
     }
     int lines = 0;
     for (const std::string& side : row.Sides) lines += side.starts_with("<line") ? 1 : 0;
-    EXPECT_EQ(Occurrences(text, "<line"), lines)
-        << text;
+    EXPECT_EQ(Occurrences(text, "<line"), lines) << text;
   }
 }
 
