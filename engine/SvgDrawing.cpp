@@ -307,10 +307,20 @@ void SvgDrawing::AppendPoint(char command, SvgPoint point) {
   if (Used_ + kPointBytes > kBufferSize) Flush();
   char* const start = Buffer_.data() + Used_;
   char* out = start;
-  *out++ = command;
-  out += FormatSvgNumber(point.X, out);
-  *out++ = ' ';
-  out += FormatSvgNumber(point.Y, out);
+  // A line along an axis gives only the coordinate that changes ("H" or
+  // "V"): half the numbers of a drawing at right angles, the most common.
+  if (command == 'L' && point.Y == Last_.Y) {
+    *out++ = 'H';
+    out += FormatSvgNumber(point.X, out);
+  } else if (command == 'L' && point.X == Last_.X) {
+    *out++ = 'V';
+    out += FormatSvgNumber(point.Y, out);
+  } else {
+    *out++ = command;
+    out += FormatSvgNumber(point.X, out);
+    *out++ = ' ';
+    out += FormatSvgNumber(point.Y, out);
+  }
   const auto written = static_cast<std::size_t>(out - start);
   Used_ += written;
   PathData_ += written;

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RenderProcess.h"
@@ -75,6 +77,31 @@ std::vector<std::string> OnePixelRuleBreaks(const TestImage& raster, const TestI
   return breaks;
 }
 
+// Where path data of "M", "L", "H" and "V" commands starts and ends, each
+// as "x y".
+std::pair<std::string, std::string> Ends(const std::string& d) {
+  std::string start;
+  std::string x;
+  std::string y;
+  std::size_t at = 0;
+  while (at < d.size()) {
+    const char command = d[at++];
+    const std::size_t end = std::min(d.find_first_of("MLHV", at), d.size());
+    const std::string values = d.substr(at, end - at);
+    at = end;
+    if (command == 'H') {
+      x = values;
+    } else if (command == 'V') {
+      y = values;
+    } else {
+      x = values.substr(0, values.find(' '));
+      y = values.substr(values.find(' ') + 1);
+    }
+    if (start.empty()) start = x + " " + y;
+  }
+  return {start, x + " " + y};
+}
+
 // The pen-down runs of a well-formed SVG 1.1 document: its <path> elements
 // less those that continue the one just before (a run past the writer's
 // limit on path data), which start where it ended. -1, with the reader's
@@ -96,10 +123,9 @@ int CountRuns(const std::string& bytes, std::string& error) {
       continue;
     }
     const std::string d = xml.attributes().value(QStringLiteral("d")).toString().toStdString();
-    const std::size_t firstL = d.find('L');
-    const std::string start = d.substr(1, firstL == std::string::npos ? 0 : firstL - 1);
-    if (lastEnd.empty() || start != lastEnd) ++runs;
-    lastEnd = d.substr(d.rfind('L') + 1);
+    const std::pair<std::string, std::string> ends = Ends(d);
+    if (lastEnd.empty() || ends.first != lastEnd) ++runs;
+    lastEnd = ends.second;
   }
   if (xml.hasError()) {
     error = xml.errorString().toStdString();

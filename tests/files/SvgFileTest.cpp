@@ -91,9 +91,9 @@ TEST(SvgFile, WritesAWellFormedSvgDocumentOfThePicturesSize) {
       "svg", "rect", "g",
       // The first reset: the designed client's fill and the two sides the
       // surface shows.
-      "rect", "line", "line", "path M200.5 200.5L210.5 200.5L210.5 190.5M200.5 200.5L190.5 200.5",
+      "rect", "line", "line", "path M200.5 200.5H210.5V190.5M200.5 200.5H190.5",
       // The second: a client inside the surface, outlined on four sides.
-      "rect", "line", "line", "line", "line", "path M200.5 200.5L200.5 401"};
+      "rect", "line", "line", "line", "line", "path M200.5 200.5V401"};
   EXPECT_EQ(parsed.Elements, expected);
 }
 
