@@ -59,10 +59,10 @@ std::optional<SvgSegment> VisibleSvgSegment(Extended fromX, Extended fromY, Exte
   SvgSegment segment;
   segment.ClippedFrom = enter > 0;
   segment.ClippedTo = leave < 1;
-  segment.From = segment.ClippedFrom ? Rounded(fromX + enter * dx, fromY + enter * dy)
-                                     : Rounded(fromX, fromY);
-  segment.To = segment.ClippedTo ? Rounded(fromX + leave * dx, fromY + leave * dy)
-                                 : Rounded(toX, toY);
+  segment.From =
+      segment.ClippedFrom ? Rounded(fromX + enter * dx, fromY + enter * dy) : Rounded(fromX, fromY);
+  segment.To =
+      segment.ClippedTo ? Rounded(fromX + leave * dx, fromY + leave * dy) : Rounded(toX, toY);
   return segment;
 }
 
@@ -100,8 +100,7 @@ std::size_t FormatSvgNumber(int64_t thousandths, char* out) {
   return static_cast<std::size_t>(at - out);
 }
 
-SvgDrawing::SvgDrawing(SvgOutput& output, int64_t width, int64_t height,
-                       std::size_t pathDataLimit)
+SvgDrawing::SvgDrawing(SvgOutput& output, int64_t width, int64_t height, std::size_t pathDataLimit)
     : Output_(output),
       Width_(width),
       Height_(height),
@@ -235,9 +234,9 @@ void SvgDrawing::WriteSegment(double fromX, double fromY, double toX, double toY
     segment = SvgSegment{{Thousandths(OriginX_ + fromX), Thousandths(OriginY_ - fromY)},
                          {Thousandths(OriginX_ + toX), Thousandths(OriginY_ - toY)}};
   } else {
-    segment = VisibleSvgSegment(Extended(OriginX_) + fromX, Extended(OriginY_) - fromY,
-                                Extended(OriginX_) + toX, Extended(OriginY_) - toY, Width_,
-                                Height_);
+    segment =
+        VisibleSvgSegment(Extended(OriginX_) + fromX, Extended(OriginY_) - fromY,
+                          Extended(OriginX_) + toX, Extended(OriginY_) - toY, Width_, Height_);
   }
   if (!segment) {
     // A line wholly outside the picture: the next one inside starts a
@@ -308,10 +307,20 @@ void SvgDrawing::AppendPoint(char command, SvgPoint point) {
   if (Used_ + kPointBytes > kBufferSize) Flush();
   char* const start = Buffer_.data() + Used_;
   char* out = start;
-  *out++ = command;
-  out += FormatSvgNumber(point.X, out);
-  *out++ = ' ';
-  out += FormatSvgNumber(point.Y, out);
+  // A line along an axis gives only the coordinate that changes ("H" or
+  // "V"): half the numbers of a drawing at right angles, the most common.
+  if (command == 'L' && point.Y == Last_.Y) {
+    *out++ = 'H';
+    out += FormatSvgNumber(point.X, out);
+  } else if (command == 'L' && point.X == Last_.X) {
+    *out++ = 'V';
+    out += FormatSvgNumber(point.Y, out);
+  } else {
+    *out++ = command;
+    out += FormatSvgNumber(point.X, out);
+    *out++ = ' ';
+    out += FormatSvgNumber(point.Y, out);
+  }
   const auto written = static_cast<std::size_t>(out - start);
   Used_ += written;
   PathData_ += written;

@@ -74,10 +74,10 @@ std::size_t FormatSvgNumber(int64_t thousandths, char* out);
 // one go, and a jump (a restore of a saved state, a lift to a fitted start)
 // starts a new subpath ("M") inside it, as does a line coming back into the
 // picture after leaving it. Within a subpath consecutive lines are joined
-// ("L" after "L"), a straight run (lines along one heading, each going on
-// the way the last went) is one segment, and a segment that rounds to a
-// single point is left out, so a pen plotter lifts the pen only where the
-// turtle jumped or left the paper and draws each line once.
+// ("L" after "L", or "H" and "V" along the axes), a straight run (lines along one heading, each
+// going on the way the last went) is one segment, and a segment that rounds to a single point is
+// left out, so a pen plotter lifts the pen only where the turtle jumped or left the paper and draws
+// each line once.
 //
 // Position (x, y) is at (W div 2 + 0.5 + x, H div 2 + 0.5 - y): the turtle's
 // pixel of x is round(W div 2 + x), and pixel column c covers c to c + 1 in

@@ -1,6 +1,6 @@
 // Random moves told to the SVG writer: what it writes is well-formed XML,
-// its path data is subpaths of M then L commands with no segment of zero
-// length and no coordinate past the clipping box, and it holds one <path>
+// its path data is subpaths of M then L, H or V commands with no segment of
+// zero length and no coordinate past the clipping box, and it holds one <path>
 // for each pen-down run (each stretch between resets that puts a segment in
 // the picture), counted here line by line by a reference beside the writer.
 //
@@ -104,21 +104,19 @@ class Reader {
   size_t At_ = 0;
 };
 
-// Reads "x y" at `at`, which must follow; aborts on anything else.
-std::pair<double, double> ReadPoint(const std::string& d, size_t& at) {
+// Reads a number at `at`, which must be there; aborts on anything else.
+double ReadNumber(const std::string& d, size_t& at) {
   const char* start = d.c_str() + at;
   char* end = nullptr;
-  const double x = std::strtod(start, &end);
-  if (end == start || *end != ' ') std::abort();
-  const char* second = end + 1;
-  const double y = std::strtod(second, &end);
-  if (end == second) std::abort();
+  const double value = std::strtod(start, &end);
+  if (end == start) std::abort();
   at = static_cast<size_t>(end - d.c_str());
-  return {x, y};
+  return value;
 }
 
-// Checks one element's path data: subpaths of an M and at least one L, no L
-// to where the pen stands, every coordinate in the clipping box.
+// Checks one element's path data: subpaths of an M and at least one L, H or
+// V, none to where the pen stands, an H or V only where the other
+// coordinate stays, every coordinate in the clipping box.
 void CheckPathData(const std::string& d, double width, double height) {
   size_t at = 0;
   bool pen = false;
@@ -126,7 +124,16 @@ void CheckPathData(const std::string& d, double width, double height) {
   std::pair<double, double> last;
   while (at < d.size()) {
     const char command = d[at++];
-    const std::pair<double, double> point = ReadPoint(d, at);
+    std::pair<double, double> point = last;
+    if (command == 'H') {
+      point.first = ReadNumber(d, at);
+    } else if (command == 'V') {
+      point.second = ReadNumber(d, at);
+    } else {
+      point.first = ReadNumber(d, at);
+      if (at >= d.size() || d[at] != ' ') std::abort();
+      point.second = ReadNumber(d, ++at);
+    }
     if (point.first < -1 || point.first > width + 1 || point.second < -1 ||
         point.second > height + 1) {
       std::abort();
@@ -134,8 +141,12 @@ void CheckPathData(const std::string& d, double width, double height) {
     if (command == 'M') {
       if (!drawnSinceMove) std::abort();  // an empty subpath
       drawnSinceMove = false;
-    } else if (command == 'L') {
+    } else if (command == 'L' || command == 'H' || command == 'V') {
       if (!pen || point == last) std::abort();
+      // An L along an axis would have been written shorter.
+      if (command == 'L' && (point.first == last.first || point.second == last.second)) {
+        std::abort();
+      }
       drawnSinceMove = true;
     } else {
       std::abort();
@@ -203,8 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   drawing.Finish();
 
-  QXmlStreamReader xml(QByteArray::fromRawData(output.Text.data(),
-                                               static_cast<qsizetype>(output.Text.size())));
+  QXmlStreamReader xml(
+      QByteArray::fromRawData(output.Text.data(), static_cast<qsizetype>(output.Text.size())));
   uint64_t paths = 0;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RenderProcess.h"
@@ -74,6 +77,31 @@ std::vector<std::string> OnePixelRuleBreaks(const TestImage& raster, const TestI
   return breaks;
 }
 
+// Where path data of "M", "L", "H" and "V" commands starts and ends, each
+// as "x y".
+std::pair<std::string, std::string> Ends(const std::string& d) {
+  std::string start;
+  std::string x;
+  std::string y;
+  std::size_t at = 0;
+  while (at < d.size()) {
+    const char command = d[at++];
+    const std::size_t end = std::min(d.find_first_of("MLHV", at), d.size());
+    const std::string values = d.substr(at, end - at);
+    at = end;
+    if (command == 'H') {
+      x = values;
+    } else if (command == 'V') {
+      y = values;
+    } else {
+      x = values.substr(0, values.find(' '));
+      y = values.substr(values.find(' ') + 1);
+    }
+    if (start.empty()) start = x + " " + y;
+  }
+  return {start, x + " " + y};
+}
+
 // The pen-down runs of a well-formed SVG 1.1 document: its <path> elements
 // less those that continue the one just before (a run past the writer's
 // limit on path data), which start where it ended. -1, with the reader's
@@ -95,10 +123,9 @@ int CountRuns(const std::string& bytes, std::string& error) {
       continue;
     }
     const std::string d = xml.attributes().value(QStringLiteral("d")).toString().toStdString();
-    const std::size_t firstL = d.find('L');
-    const std::string start = d.substr(1, firstL == std::string::npos ? 0 : firstL - 1);
-    if (lastEnd.empty() || start != lastEnd) ++runs;
-    lastEnd = d.substr(d.rfind('L') + 1);
+    const std::pair<std::string, std::string> ends = Ends(d);
+    if (lastEnd.empty() || ends.first != lastEnd) ++runs;
+    lastEnd = ends.second;
   }
   if (xml.hasError()) {
     error = xml.errorString().toStdString();
@@ -142,8 +169,8 @@ const SvgCase kSvgCases[] = {
      0,
      1},
     {"zero steps between real ones",
-     {"--ahead", "0", "--right", "45", "--algo", "F+F+F", "run", "--ahead", "40", "run",
-      "--ahead", "0", "forward", "--ahead", "25", "forward"},
+     {"--ahead", "0", "--right", "45", "--algo", "F+F+F", "run", "--ahead", "40", "run", "--ahead",
+      "0", "forward", "--ahead", "25", "forward"},
      0,
      1},
     {"only zero steps: nothing drawn",
@@ -163,8 +190,8 @@ const SvgCase kSvgCases[] = {
      0,
      1},
     {"a clear between two drawings, a client inside the surface",
-     {"--client", "300x200", "--ahead", "150", "--right", "120", "--algo", "F+F+F", "run",
-      "clear", "--ahead", "50", "--right", "72", "--algo", "F+F+F+F+F", "run"},
+     {"--client", "300x200", "--ahead", "150", "--right", "120", "--algo", "F+F+F", "run", "clear",
+      "--ahead", "50", "--right", "72", "--algo", "F+F+F+F+F", "run"},
      0,
      2},
     {"no client to outline",
@@ -221,10 +248,10 @@ TEST(RenderSvg, TheOnePixelRuleSeesAMoveMissing) {
   const TempDir dir;
   const std::string png = dir.File("raster.png");
   const std::string svg = dir.File("vector.svg");
-  ASSERT_EQ(RunRender(dir, {"--ahead", "50", "--right", "90", "--algo", "F+F+F+F", "run", "-o",
-                            png})
-                .Status,
-            0);
+  ASSERT_EQ(
+      RunRender(dir, {"--ahead", "50", "--right", "90", "--algo", "F+F+F+F", "run", "-o", png})
+          .Status,
+      0);
   ASSERT_EQ(RunRender(dir, {"--ahead", "50", "--right", "90", "--algo", "F+F+F", "run", "-o", svg})
                 .Status,
             0);
@@ -235,6 +262,50 @@ TEST(RenderSvg, TheOnePixelRuleSeesAMoveMissing) {
   const std::optional<TestImage> vector = ReadTestImage(drawn);
   ASSERT_TRUE(raster && vector);
   EXPECT_FALSE(OnePixelRuleBreaks(*raster, *vector).empty());
+}
+
+// Both pictures are written in full before either replaces what was at its
+// path: an SVG that cannot be written, found before the run or while the
+// turtle draws, leaves the PNG's path as it was too.
+TEST(RenderSvg, AFailedSvgReplacesNeitherPicture) {
+  const std::string precious = "precious\n";
+  // The blank picture of a step of 0 fits in 8 blocks of 512 bytes; the
+  // SVG of the dragon (tens of kB) does not. SIGXFSZ is ignored, so the
+  // write fails instead.
+  const std::string limited = "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\"";
+  const struct {
+    const char* Exercises;
+    std::string SvgName;  // inside the test's folder
+    std::string Shell;    // "" to run the renderer directly
+    std::string Reason;
+  } rows[] = {
+      {"no such folder, found before the run", "missing/keep.svg", "", "No such file or directory"},
+      {"the disk full while the turtle draws", "keep.svg", limited, "File too large"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Exercises);
+    const TempDir dir;
+    const std::string png = dir.Write("keep.png", precious);
+    const std::string svg = dir.File(row.SvgName);
+    if (row.SvgName == "keep.svg") dir.Write("keep.svg", precious);
+    const std::vector<std::string> args = {"--ahead", "0",      "run",     "--ahead",      "3",
+                                           "--right", "90",     "--axiom", "FX",           "--rule",
+                                           "X=X+YF+", "--rule", "Y=-FX-Y", "--iterations", "12",
+                                           "run",     "-o",     png,       "-o",           svg};
+    const RunResult result = row.Shell.empty()
+                                 ? RunRender(dir, args)
+                                 : RunRender(dir, args, RunOptions().Through(row.Shell));
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "cherepakha-render: cannot write '" + svg + "': " + row.Reason + "\n");
+    EXPECT_EQ(ReadAll(png), precious);
+    if (row.SvgName == "keep.svg") {
+      EXPECT_EQ(ReadAll(svg), precious);
+    }
+    std::set<std::string> names = {"keep.png", "stderr", "stdin", "stdout"};
+    if (row.SvgName == "keep.svg") names.insert("keep.svg");
+    EXPECT_EQ(Names(dir), names);
+  }
 }
 
 }  // namespace

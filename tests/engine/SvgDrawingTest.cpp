@@ -36,6 +36,38 @@ std::vector<std::string> PathData(const std::string& text) {
   return data;
 }
 
+// A point of path data: its command and where it leads, as "x y" with an
+// "H" or "V" given its other coordinate from the point before.
+struct PathPoint {
+  char Command;
+  std::string At;
+};
+
+std::vector<PathPoint> Points(const std::string& d) {
+  std::vector<PathPoint> points;
+  std::string x;
+  std::string y;
+  std::size_t at = 0;
+  while (at < d.size()) {
+    const char command = d[at++];
+    const std::size_t end = d.find_first_of("MLHV", at);
+    const std::string values =
+        d.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? d.size() : end;
+    if (command == 'H') {
+      x = values;
+    } else if (command == 'V') {
+      y = values;
+    } else {
+      const std::size_t space = values.find(' ');
+      x = values.substr(0, space);
+      y = values.substr(space + 1);
+    }
+    points.push_back({command, x + " " + y});
+  }
+  return points;
+}
+
 // How often `part` occurs in `text`.
 int Occurrences(const std::string& text, const std::string& part) {
   int count = 0;
@@ -84,22 +116,78 @@ TEST(SvgDrawingTest, ClipsALineToAUnitPastThePicture) {
   };
   const Extended far = 0x1p62L;
   const Row rows[] = {
-      {200.5L, 200.5L, 210.25L, 190.5L, true, {200500, 200500}, {210250, 190500}, false, false,
+      {200.5L,
+       200.5L,
+       210.25L,
+       190.5L,
+       true,
+       {200500, 200500},
+       {210250, 190500},
+       false,
+       false,
        "inside, rounded to thousandths only"},
-      {200.5L, 200.5L, 1000, 200.5L, true, {200500, 200500}, {401000, 200500}, false, true,
+      {200.5L,
+       200.5L,
+       1000,
+       200.5L,
+       true,
+       {200500, 200500},
+       {401000, 200500},
+       false,
+       true,
        "leaves on the right a unit past the picture"},
-      {-1000, 0.5L, 1000, 0.5L, true, {-1000, 500}, {401000, 500}, true, true,
+      {-1000,
+       0.5L,
+       1000,
+       0.5L,
+       true,
+       {-1000, 500},
+       {401000, 500},
+       true,
+       true,
        "crosses the whole picture"},
-      {-far, 100.25L, far, 100.25L, true, {-1000, 100250}, {401000, 100250}, true, true,
+      {-far,
+       100.25L,
+       far,
+       100.25L,
+       true,
+       {-1000, 100250},
+       {401000, 100250},
+       true,
+       true,
        "ends 2^62 away still place the line to the thousandth"},
-      {200.5L, -far, 200.5L, far, true, {200500, -1000}, {200500, 401000}, true, true,
+      {200.5L,
+       -far,
+       200.5L,
+       far,
+       true,
+       {200500, -1000},
+       {200500, 401000},
+       true,
+       true,
        "vertical, far ends"},
       {-5, -5, -2, 500, false, {}, {}, false, false, "wholly left of the box"},
       {-5, 450, 450, 410, false, {}, {}, false, false, "wholly below, slanting"},
       {-10, 5, 5, -10, false, {}, {}, false, false, "cuts the corner outside the box"},
-      {10, 10, 10.0001L, 10, true, {10000, 10000}, {10000, 10000}, false, false,
+      {10,
+       10,
+       10.0001L,
+       10,
+       true,
+       {10000, 10000},
+       {10000, 10000},
+       false,
+       false,
        "rounds to one point"},
-      {401, 5, 410, 5, true, {401000, 5000}, {401000, 5000}, false, true,
+      {401,
+       5,
+       410,
+       5,
+       true,
+       {401000, 5000},
+       {401000, 5000},
+       false,
+       true,
        "starts on the box's edge going out"},
   };
   for (const Row& row : rows) {
@@ -107,8 +195,8 @@ TEST(SvgDrawingTest, ClipsALineToAUnitPastThePicture) {
         VisibleSvgSegment(row.FromX, row.FromY, row.ToX, row.ToY, kSurfaceSize, kSurfaceSize);
     ASSERT_EQ(segment.has_value(), row.Visible) << row.What;
     if (!segment) continue;
-    EXPECT_EQ(segment->From, row.From) << row.What << " " << segment->From.X << ","
-                                       << segment->From.Y;
+    EXPECT_EQ(segment->From, row.From)
+        << row.What << " " << segment->From.X << "," << segment->From.Y;
     EXPECT_EQ(segment->To, row.To) << row.What << " " << segment->To.X << "," << segment->To.Y;
     EXPECT_EQ(segment->ClippedFrom, row.ClippedFrom) << row.What;
     EXPECT_EQ(segment->ClippedTo, row.ClippedTo) << row.What;
@@ -132,26 +220,32 @@ TEST(SvgDrawingTest, WritesEachRunAsOnePathOfJoinedMergedSegments) {
          s.LineTo(2, 0, 0);
          s.LineTo(3.25, 0, 0);
        },
-       {"M200.5 200.5L203.75 200.5"}},
+       {"M200.5 200.5H203.75"}},
+      {"a slanting line gives both coordinates",
+       [](DrawingSink& s) {
+         s.LineTo(3, 4, 53.13);
+         s.LineTo(3, 0, 270);
+       },
+       {"M200.5 200.5L203.5 196.5V200.5"}},
       {"a turn joins the next line",
        [](DrawingSink& s) {
          s.LineTo(1, 0, 0);
          s.LineTo(1, 1, 90);
          s.LineTo(0, 1, 180);
        },
-       {"M200.5 200.5L201.5 200.5L201.5 199.5L200.5 199.5"}},
+       {"M200.5 200.5H201.5V199.5H200.5"}},
       {"a step back along the same heading is not swallowed",
        [](DrawingSink& s) {
          s.LineTo(5, 0, 0);
          s.LineTo(2, 0, 0);
        },
-       {"M200.5 200.5L205.5 200.5L202.5 200.5"}},
+       {"M200.5 200.5H205.5H202.5"}},
       {"a full turn keeps the run apart",
        [](DrawingSink& s) {
          s.LineTo(1, 0, 0);
          s.LineTo(2, 0, 360);
        },
-       {"M200.5 200.5L201.5 200.5L202.5 200.5"}},
+       {"M200.5 200.5H201.5H202.5"}},
       {"zero steps draw nothing, and do not break a straight run",
        [](DrawingSink& s) {
          s.LineTo(0, 0, 0);
@@ -160,7 +254,7 @@ TEST(SvgDrawingTest, WritesEachRunAsOnePathOfJoinedMergedSegments) {
          s.LineTo(1, 0, 0);
          s.LineTo(2, 0, 0);
        },
-       {"M200.5 200.5L202.5 200.5"}},
+       {"M200.5 200.5H202.5"}},
       {"a move shorter than a thousandth is left out",
        [](DrawingSink& s) { s.LineTo(0.0001, 0, 0); },
        {}},
@@ -170,47 +264,47 @@ TEST(SvgDrawingTest, WritesEachRunAsOnePathOfJoinedMergedSegments) {
          s.LineTo(0.3, 0.3, 90);
          s.LineTo(0.6, 0.3, 0);
        },
-       {"M200.5 200.5L200.8 200.5L200.8 200.2L201.1 200.2"}},
+       {"M200.5 200.5H200.8V200.2H201.1"}},
       {"a jump starts a subpath",
        [](DrawingSink& s) {
          s.LineTo(1, 0, 0);
          s.JumpTo(0, 0);
          s.LineTo(0, 1, 90);
        },
-       {"M200.5 200.5L201.5 200.5M200.5 200.5L200.5 199.5"}},
+       {"M200.5 200.5H201.5M200.5 200.5V199.5"}},
       {"a jump ends a straight run even along its heading",
        [](DrawingSink& s) {
          s.LineTo(1, 0, 0);
          s.JumpTo(5, 0);
          s.LineTo(6, 0, 0);
        },
-       {"M200.5 200.5L201.5 200.5M205.5 200.5L206.5 200.5"}},
+       {"M200.5 200.5H201.5M205.5 200.5H206.5"}},
       {"a jump to where the pen stands lifts nothing",
        [](DrawingSink& s) {
          s.LineTo(1, 0, 0);
          s.JumpTo(1, 0);
          s.LineTo(1, 1, 90);
        },
-       {"M200.5 200.5L201.5 200.5L201.5 199.5"}},
+       {"M200.5 200.5H201.5V199.5"}},
       {"a jump with nothing drawn after it writes nothing",
        [](DrawingSink& s) {
          s.LineTo(1, 0, 0);
          s.JumpTo(50, 50);
        },
-       {"M200.5 200.5L201.5 200.5"}},
+       {"M200.5 200.5H201.5"}},
       {"leaving the picture and coming back starts a subpath where it comes in",
        [](DrawingSink& s) {
          s.LineTo(1000, 0, 0);
          s.LineTo(1000, 1, 90);
          s.LineTo(0, 1, 180);
        },
-       {"M200.5 200.5L401 200.5M401 199.5L200.5 199.5"}},
+       {"M200.5 200.5H401M401 199.5H200.5"}},
       {"a line between far ends shows its part in the picture",
        [](DrawingSink& s) {
          s.JumpTo(-1e18, 100);
          s.LineTo(1e18, 100, 0);
        },
-       {"M-1 100.5L401 100.5"}},
+       {"M-1 100.5H401"}},
       {"a drawing wholly outside writes no path",
        [](DrawingSink& s) {
          s.JumpTo(500, 500);
@@ -225,14 +319,14 @@ TEST(SvgDrawingTest, WritesEachRunAsOnePathOfJoinedMergedSegments) {
          s.Reset(kDesignedClient);
          s.Reset(kDesignedClient);
        },
-       {"M200.5 200.5L201.5 200.5", "M200.5 200.5L200.5 199.5"}},
+       {"M200.5 200.5H201.5", "M200.5 200.5V199.5"}},
       {"a reset puts the turtle back at the centre",
        [](DrawingSink& s) {
          s.JumpTo(10, 10);
          s.Reset(kDesignedClient);
          s.LineTo(1, 0, 0);
        },
-       {"M200.5 200.5L201.5 200.5"}},
+       {"M200.5 200.5H201.5"}},
   };
   for (const PathRow& row : rows) {
     TextOutput output;
@@ -251,11 +345,10 @@ TEST(SvgDrawingTest, MapsTheOriginToTheCentrePixelOfAnySize) {
     const char* Path;
   };
   const Row rows[] = {
-      {400, 400, "width=\"400\" height=\"400\" viewBox=\"0 0 400 400\"", "M200.5 200.5L201.5 200.5"},
-      {5, 3, "width=\"5\" height=\"3\" viewBox=\"0 0 5 3\"", "M2.5 1.5L3.5 1.5"},
-      {1, 1, "width=\"1\" height=\"1\" viewBox=\"0 0 1 1\"", "M0.5 0.5L1.5 0.5"},
-      {65536, 2, "width=\"65536\" height=\"2\" viewBox=\"0 0 65536 2\"",
-       "M32768.5 1.5L32769.5 1.5"},
+      {400, 400, "width=\"400\" height=\"400\" viewBox=\"0 0 400 400\"", "M200.5 200.5H201.5"},
+      {5, 3, "width=\"5\" height=\"3\" viewBox=\"0 0 5 3\"", "M2.5 1.5H3.5"},
+      {1, 1, "width=\"1\" height=\"1\" viewBox=\"0 0 1 1\"", "M0.5 0.5H1.5"},
+      {65536, 2, "width=\"65536\" height=\"2\" viewBox=\"0 0 65536 2\"", "M32768.5 1.5H32769.5"},
   };
   for (const Row& row : rows) {
     TextOutput output;
@@ -307,8 +400,7 @@ TEST(SvgDrawingTest, OutlinesTheClientWhereTheSurfaceShowsIt) {
     }
     int lines = 0;
     for (const std::string& side : row.Sides) lines += side.starts_with("<line") ? 1 : 0;
-    EXPECT_EQ(Occurrences(text, "<line"), lines)
-        << text;
+    EXPECT_EQ(Occurrences(text, "<line"), lines) << text;
   }
 }
 
@@ -327,30 +419,34 @@ TEST(SvgDrawingTest, ContinuesARunPastTheLimitInTheNextPathFromWhereItStopped) {
   ASSERT_GT(data.size(), 2u);
   EXPECT_EQ(drawing.PathCount(), data.size());
   std::string lastEnd;
+  int lines = 0;
   for (const std::string& d : data) {
     EXPECT_LE(d.size(), kLimit) << d;
+    const std::vector<PathPoint> points = Points(d);
+    ASSERT_GE(points.size(), 2u) << d;
+    ASSERT_EQ(points.front().Command, 'M') << d;
     // Each element but the first starts where the one before ended.
-    const std::size_t lastL = d.rfind('L');
-    ASSERT_EQ(d.front(), 'M') << d;
-    ASSERT_EQ(Occurrences(d, "M"), 1) << d;
     if (!lastEnd.empty()) {
-      EXPECT_EQ(d.substr(1, d.find('L') - 1), lastEnd) << d;
+      EXPECT_EQ(points.front().At, lastEnd) << d;
     }
-    lastEnd = d.substr(lastL + 1);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      EXPECT_NE(points[i].Command, 'M') << d;
+      ++lines;
+    }
+    lastEnd = points.back().At;
   }
   EXPECT_EQ(lastEnd, "250.5 150.5");
   // Every corner of the staircase, joined across the elements, is there.
-  std::string joined;
-  for (const std::string& d : data) joined += d;
-  EXPECT_EQ(Occurrences(joined, "L"), 100);
+  EXPECT_EQ(lines, 100);
 }
 
 TEST(SvgDrawingTest, HandsTheTextOverInBoundedPieces) {
   TextOutput output;
   SvgDrawing drawing(output, kSurfaceSize, kSurfaceSize);
-  // A zigzag of a million segments: the file is megabytes, the pieces not.
+  // A zigzag of a million slanting segments: the file is megabytes, the
+  // pieces not.
   for (int i = 1; i <= 1000000; ++i) {
-    drawing.LineTo(i % 2 == 0 ? 0 : 100, i * 1e-4, i % 2 == 0 ? 180 : 0);
+    drawing.LineTo(i % 2 == 0 ? 0 : 100, i * 1e-4 + (i % 2) * 50, i % 2 == 0 ? 210 : 30);
   }
   drawing.Finish();
   EXPECT_GT(output.Text.size(), 10000000u);

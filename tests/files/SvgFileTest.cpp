@@ -24,10 +24,9 @@ TEST(SvgFile, KnowsAnSvgNameByItsEndingInAnyCase) {
     std::string_view Path;
     bool Svg;
   } rows[] = {
-      {"a.svg", true},        {"A.SVG", true},         {"dir/b.Svg", true},
-      {".svg", true},         {"svg", false},          {"a.svgz", false},
-      {"a.svg.png", false},   {"a.sv", false},         {"", false},
-      {"a_svg", false},       {"picture.svg/", false}, {"a.\xd1\x81vg", false},
+      {"a.svg", true}, {"A.SVG", true},   {"dir/b.Svg", true},     {".svg", true},
+      {"svg", false},  {"a.svgz", false}, {"a.svg.png", false},    {"a.sv", false},
+      {"", false},     {"a_svg", false},  {"picture.svg/", false}, {"a.\xd1\x81vg", false},
   };
   for (const auto& row : rows) EXPECT_EQ(IsSvgFileName(row.Path), row.Svg) << row.Path;
 }
@@ -57,8 +56,9 @@ ParsedSvg Parse(const std::string& bytes) {
       }
     }
     parsed.Elements.push_back(
-        name == "path" ? name + " " + xml.attributes().value(QStringLiteral("d")).toString().toStdString()
-                       : name);
+        name == "path"
+            ? name + " " + xml.attributes().value(QStringLiteral("d")).toString().toStdString()
+            : name);
   }
   if (xml.hasError()) parsed.Error = xml.errorString().toStdString();
   return parsed;
@@ -91,11 +91,9 @@ TEST(SvgFile, WritesAWellFormedSvgDocumentOfThePicturesSize) {
       "svg", "rect", "g",
       // The first reset: the designed client's fill and the two sides the
       // surface shows.
-      "rect", "line", "line",
-      "path M200.5 200.5L210.5 200.5L210.5 190.5M200.5 200.5L190.5 200.5",
+      "rect", "line", "line", "path M200.5 200.5H210.5V190.5M200.5 200.5H190.5",
       // The second: a client inside the surface, outlined on four sides.
-      "rect", "line", "line", "line", "line",
-      "path M200.5 200.5L200.5 401"};
+      "rect", "line", "line", "line", "line", "path M200.5 200.5V401"};
   EXPECT_EQ(parsed.Elements, expected);
 }
 
