@@ -1,0 +1,86 @@
+#include "BitSurface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "PositionPixel.h"
+
+namespace cherepakha {
+
+BitSurface::BitSurface(int64_t width, int64_t height)
+    : Width_(width),
+      Height_(height),
+      Stride_(static_cast<std::size_t>((width + 7) / 8)),
+      Origin_{OriginPixelOf(width), OriginPixelOf(height)},
+      Current_(Origin_) {
+  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) {
+    throw std::invalid_argument("a surface's sides run from 1 to 65536");
+  }
+  Bits_.reset(static_cast<uint8_t*>(std::calloc(Stride_ * static_cast<std::size_t>(height), 1)));
+  if (!Bits_) throw std::bad_alloc();
+}
+
+void BitSurface::Reset(ClientSize client) {
+  Rectangle(0, 0, client.Width, client.Height);
+  Current_ = Origin_;
+  Placed_ = true;
+}
+
+void BitSurface::JumpTo(double x, double y) {
+  Place(x, y);
+}
+
+void BitSurface::LineTo(double x, double y, double /*heading*/) {
+  const PixelPoint from = Current_;
+  const bool fromPlaced = Placed_;
+  Place(x, y);
+  if (fromPlaced && Placed_) DrawLine(from, Current_);
+}
+
+void BitSurface::Place(double x, double y) {
+  Placed_ = TryPixelFrom(Origin_, x, y, Current_);
+}
+
+void BitSurface::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  if (left >= right || top >= bottom) return;
+  const int64_t x0 = std::max<int64_t>(left, 0);
+  const int64_t y0 = std::max<int64_t>(top, 0);
+  const int64_t x1 = std::min<int64_t>(right, Width_);
+  const int64_t y1 = std::min<int64_t>(bottom, Height_);
+  for (int64_t y = y0; y < y1; ++y) {
+    const bool edgeRow = y == top || y == bottom - 1;
+    if (x0 < x1) PaintSpan(y, x0, x1, edgeRow);
+    if (left >= 0 && left < Width_) Plot(left, y);
+    if (right - 1 >= 0 && right - 1 < Width_) Plot(right - 1, y);
+  }
+}
+
+void BitSurface::PaintSpan(int64_t y, int64_t left, int64_t right, bool black) {
+  uint8_t* row = &Bits_[static_cast<std::size_t>(y) * Stride_];
+  const int64_t firstByte = left >> 3;
+  const int64_t lastByte = (right - 1) >> 3;
+  // The bits of the first and last bytes that lie in the span.
+  const auto headMask = static_cast<uint8_t>(0xffu >> (left & 7));
+  const auto tailMask = static_cast<uint8_t>(0xffu << (7 - ((right - 1) & 7)));
+  const auto paint = [black, row](int64_t index, uint8_t mask) {
+    row[index] =
+        black ? static_cast<uint8_t>(row[index] | mask) : static_cast<uint8_t>(row[index] & ~mask);
+  };
+  if (firstByte == lastByte) {
+    paint(firstByte, static_cast<uint8_t>(headMask & tailMask));
+    return;
+  }
+  paint(firstByte, headMask);
+  std::memset(row + firstByte + 1, black ? 0xff : 0x00,
+              static_cast<std::size_t>(lastByte - firstByte - 1));
+  paint(lastByte, tailMask);
+}
+
+void BitSurface::DrawClippedLine(PixelPoint from, PixelPoint to) {
+  const LineRun run = ClipLine(from, to, Bounds());
+  VisitPixels(run, [this](int64_t x, int64_t y) { Plot(x, y); });
+}
+
+}  // namespace cherepakha
