@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "BitSurface.h"
 #include "CommandContent.h"
 #include "CommandFile.h"
 #include "Form.h"
@@ -82,16 +83,29 @@ int Render(RenderRequest& request) {
     if (std::optional<std::string> error = savedSystem->Open()) return UsageError(*error);
   }
 
+  // A surface of another size than the window's is drawn beside the form's
+  // own, told every move the turtle makes; it outlives the form that holds
+  // it. The 400 x 400 render attaches nothing, so it runs as it always has.
+  const SurfaceSize size = request.Size;
+  std::unique_ptr<BitSurface> poster;
   // The form holds the saved-state stack and the surface; it lives on the heap
   // rather than the stack.
   auto form = NamingOutOfMemory("cannot make the drawing surface",
                                 [&] { return std::make_unique<Form>(request.Client); });
+  if (size != SurfaceSize{}) {
+    poster = NamingOutOfMemory("cannot make the drawing surface", [&] {
+      return std::make_unique<BitSurface>(size.Width, size.Height);
+    });
+    // Attached right after start-up, whose reset it is told first.
+    form->AttachSink(poster.get());
+  }
   std::optional<ProgressLine> progress;
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   std::vector<std::string> reports;
   try {
     reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr,
-                         request.Margin.value_or(kSurfaceFitMargin));
+                         request.Margin.value_or(DefaultFitMargin(size.Width, size.Height)),
+                         size);
   } catch (const CommandFileFailure& failure) {
     return UsageError(failure.what());
   }
@@ -99,9 +113,14 @@ int Render(RenderRequest& request) {
   // All files are written in full before either replaces what was at its
   // path, so a failure replaces nothing.
   if (image) {
-    const std::optional<std::string> error =
-        NamingOutOfMemory(image->TaskText(),
-                          [&] { return image->Finish(form->Canvas()); });
+    const std::optional<std::string> error = NamingOutOfMemory(image->TaskText(), [&] {
+      if (!poster) return image->Finish(form->Canvas());
+      // A poster takes a while to compress: it shows its progress as a run does.
+      if (progress) progress->Start();
+      std::optional<std::string> finished = image->Finish(*poster, progress ? &*progress : nullptr);
+      if (progress) progress->Finish();
+      return finished;
+    });
     if (error) return UsageError(*error);
   }
   if (savedAlgo) {

@@ -22,17 +22,17 @@ BitSurface::BitSurface(int64_t width, int64_t height)
   if (!Bits_) throw std::bad_alloc();
 }
 
-void BitSurface::Reset(ClientSize client) {
+void BitSurface::Reset(ClientSize client) noexcept {
   Rectangle(0, 0, client.Width, client.Height);
   Current_ = Origin_;
   Placed_ = true;
 }
 
-void BitSurface::JumpTo(double x, double y) {
+void BitSurface::JumpTo(double x, double y) noexcept {
   Place(x, y);
 }
 
-void BitSurface::LineTo(double x, double y, double /*heading*/) {
+void BitSurface::LineTo(double x, double y, double /*heading*/) noexcept {
   const PixelPoint from = Current_;
   const bool fromPlaced = Placed_;
   Place(x, y);

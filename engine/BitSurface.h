@@ -52,9 +52,9 @@ class BitSurface final : public DrawingSink {
   // does and puts the current point at the origin. A position whose pixel
   // lies outside the 64-bit range draws nothing, and the line after it
   // starts from the next position that has one.
-  void Reset(ClientSize client) override;
-  void JumpTo(double x, double y) override;
-  void LineTo(double x, double y, double heading) override;
+  void Reset(ClientSize client) noexcept override;
+  void JumpTo(double x, double y) noexcept override;
+  void LineTo(double x, double y, double heading) noexcept override;
 
   // Whitens left <= x < right, top <= y < bottom and outlines it in black,
   // as Surface::Rectangle does with a white brush. An empty rectangle

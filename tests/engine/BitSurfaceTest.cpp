@@ -191,6 +191,8 @@ TEST(BitSurfaceTest, LinesMatchTheSurfacePixelForPixel) {
 // surface by the turtle's mapping and told to bit surfaces as moves: the
 // 400 x 400 square around each one's origin is the surface. Steps below a
 // pixel, ties at half pixels and lines that leave the square are all in it.
+// Ties round to the even pixel, so the sizes put their origins an even
+// number of pixels from the surface's; the next test shows an odd one.
 TEST(BitSurfaceTest, MovesMatchTheSurfaceAroundTheOrigin) {
   const struct {
     int64_t Width, Height;
@@ -234,6 +236,24 @@ TEST(BitSurfaceTest, MovesMatchTheSurfaceAroundTheOrigin) {
     const PixelPoint corner{bits.Origin().X - kOriginPixel, bits.Origin().Y - kOriginPixel};
     EXPECT_EQ(Differences(surface, bits, corner), 0);
   }
+}
+
+// With its origin an odd number of pixels from the surface's, a position
+// halfway between two pixels rounds to the even pixel on each surface, one
+// pixel apart once the origins are lined up; other positions do not move.
+TEST(BitSurfaceTest, AHalfPixelTieRoundsToTheEvenPixelOfEachSurface) {
+  BitSurface even(400, 400);  // origin (200, 200)
+  BitSurface odd(400, 398);   // origin (200, 199)
+  for (BitSurface* bits : {&even, &odd}) {
+    bits->JumpTo(0, -150.5);  // rows 350.5 and 349.5: both round to 350
+    bits->LineTo(3, -150.5, 0);
+    bits->JumpTo(0, -100.4);  // rows 300.4 and 299.4: 300 and 299
+    bits->LineTo(3, -100.4, 0);
+  }
+  EXPECT_TRUE(even.IsBlack(200, 350));
+  EXPECT_TRUE(odd.IsBlack(200, 350));
+  EXPECT_TRUE(even.IsBlack(200, 300));
+  EXPECT_TRUE(odd.IsBlack(200, 299));
 }
 
 // The reset whitens the client rectangle and outlines it, as the turtle's
