@@ -1,7 +1,8 @@
 // The dragon drawn on the 400 x 400 surface alone and with a poster of
 // 16384 x 16384 told every move beside it, in one program, so that their
 // ratio holds on a busy machine: the poster should cost at most half the run
-// again.
+// again. Between them, the same run telling a sink that does nothing: what
+// telling costs the turtle, apart from what drawing costs the poster.
 //
 //   SizeBench            the dragon of 24 and of 28 rounds
 //   SizeBench --smoke    the dragon of 10 rounds, one iteration each:
@@ -54,14 +55,15 @@ Placement PosterPlacement(benchmark::State& state, uint32_t rounds) {
 }
 
 // Runs the dragon of state.range(0) rounds on a fresh start, with `poster`
-// attached when there is one, and checks what it drew.
-void DrawDragon(benchmark::State& state, BitSurface* poster) {
+// attached when there is one (else `other`, if any), and checks what it
+// drew.
+void DrawDragon(benchmark::State& state, BitSurface* poster, DrawingSink* other = nullptr) {
   const auto rounds = static_cast<uint32_t>(state.range(0));
   const Placement place = PosterPlacement(state, rounds);
   const LSystemExpansion dragon{kDragon, rounds};
   ExpansionSource commands(dragon);
   auto turtle = std::make_unique<Turtle>();
-  turtle->AttachSink(poster);
+  turtle->AttachSink(poster != nullptr ? poster : other);
   for (auto _ : state) {
     turtle->Reset({0, 0});
     turtle->MoveTo(place.Start.X, place.Start.Y);
@@ -95,6 +97,23 @@ void DrawOnTheSurface(benchmark::State& state) {
   DrawDragon(state, nullptr);
 }
 
+// A sink that draws nothing, so that what the turtle pays to tell a sink
+// shows apart from what the poster pays to draw.
+class NoSink final : public DrawingSink {
+ public:
+  void Reset(ClientSize) noexcept override {}
+  void JumpTo(double, double) noexcept override {}
+  void LineTo(double x, double y, double) noexcept override {
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(y);
+  }
+};
+
+void DrawTellingNoSink(benchmark::State& state) {
+  NoSink sink;
+  DrawDragon(state, nullptr, &sink);
+}
+
 void DrawWithAPoster(benchmark::State& state) {
   auto poster = std::make_unique<BitSurface>(kPosterSide, kPosterSide);
   DrawDragon(state, poster.get());
@@ -116,6 +135,7 @@ int main(int argc, char** argv) {
   }
   for (auto* bench :
        {benchmark::RegisterBenchmark("DrawOnTheSurface", cherepakha::DrawOnTheSurface),
+        benchmark::RegisterBenchmark("DrawTellingNoSink", cherepakha::DrawTellingNoSink),
         benchmark::RegisterBenchmark("DrawWithAPoster", cherepakha::DrawWithAPoster)}) {
     bench->Unit(benchmark::kMillisecond);
     if (smoke) {

@@ -79,8 +79,62 @@ void BitSurface::PaintSpan(int64_t y, int64_t left, int64_t right, bool black) {
 }
 
 void BitSurface::DrawClippedLine(PixelPoint from, PixelPoint to) {
+  // A poster's moves are mostly a few pixels long with both ends on the
+  // surface, where nothing needs clipping: the run ClipLine would give
+  // starts at `from` with the error term at its bias, and is walked here
+  // with the axis chosen once rather than at every pixel.
+  const auto width = static_cast<uint64_t>(Width_);
+  const auto height = static_cast<uint64_t>(Height_);
+  if (static_cast<uint64_t>(from.X) < width && static_cast<uint64_t>(to.X) < width &&
+      static_cast<uint64_t>(from.Y) < height && static_cast<uint64_t>(to.Y) < height) {
+    DrawInsideLine(from, to);
+    return;
+  }
   const LineRun run = ClipLine(from, to, Bounds());
   VisitPixels(run, [this](int64_t x, int64_t y) { Plot(x, y); });
+}
+
+void BitSurface::DrawInsideLine(PixelPoint from, PixelPoint to) {
+  const int64_t dx = to.X - from.X;
+  const int64_t dy = to.Y - from.Y;
+  const uint64_t adx = static_cast<uint64_t>(dx < 0 ? -dx : dx);
+  const uint64_t ady = static_cast<uint64_t>(dy < 0 ? -dy : dy);
+  const bool xMajor = adx >= ady;
+  const uint64_t n = xMajor ? adx : ady;
+  const uint64_t gain = xMajor ? ady : adx;
+  const uint64_t wrap = n - gain;
+  const bool minorAscends = xMajor ? dy >= 0 : dx >= 0;
+  // ClipLine's tie rule: a tie goes to the smaller minor coordinate.
+  uint64_t error = minorAscends ? (n - 1) / 2 : n / 2;
+  int64_t x = from.X;
+  int64_t y = from.Y;
+  if (xMajor) {
+    const int64_t stepX = dx > 0 ? 1 : -1;
+    const int64_t stepY = minorAscends ? 1 : -1;
+    for (uint64_t i = 0; i < n; ++i) {
+      Plot(x, y);
+      x += stepX;
+      if (error >= wrap) {
+        error -= wrap;
+        y += stepY;
+      } else {
+        error += gain;
+      }
+    }
+  } else {
+    const int64_t stepY = dy > 0 ? 1 : -1;
+    const int64_t stepX = minorAscends ? 1 : -1;
+    for (uint64_t i = 0; i < n; ++i) {
+      Plot(x, y);
+      y += stepY;
+      if (error >= wrap) {
+        error -= wrap;
+        x += stepX;
+      } else {
+        error += gain;
+      }
+    }
+  }
 }
 
 }  // namespace cherepakha

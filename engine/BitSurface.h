@@ -90,7 +90,10 @@ class BitSurface final : public DrawingSink {
     void operator()(uint8_t* bits) const { std::free(bits); }
   };
 
+  // DrawLine for lines longer than one pixel, clipped to the surface.
   void DrawClippedLine(PixelPoint from, PixelPoint to);
+  // DrawClippedLine for a line whose two ends lie on the surface.
+  void DrawInsideLine(PixelPoint from, PixelPoint to);
   // Sets (black) or clears the pixels left <= x < right of row y, all on the
   // surface.
   void PaintSpan(int64_t y, int64_t left, int64_t right, bool black);
