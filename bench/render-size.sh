@@ -30,7 +30,7 @@ dragon=(--right 90 --axiom FX --rule X=X+YF+ --rule Y=-FX-Y --iterations "$round
 # its standard output in $work/out.
 timed() {
   /usr/bin/time -f '%e %M' -o "$work/time" "$render" "$@" > "$work/out"
-  awk '{printf "%.2f %.1f", $1, $2 / 1024}' "$work/time"
+  awk '{printf "%.2f %.1f\n", $1, $2 / 1024}' "$work/time"
 }
 
 median() {

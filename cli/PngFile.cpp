@@ -57,8 +57,8 @@ bool EncodeRows(std::FILE* file, png_bytepp rows, PngFailure& failure) {
 // Encodes `surface` as one-bit greyscale into `file`, a row at a time
 // through `row`, a buffer of the surface's BytesPerRow(). As EncodeRows,
 // this frame holds nothing with a destructor.
-bool EncodeBitRows(std::FILE* file, const BitSurface& surface, png_bytep row,
-                   RunControl* control, PngFailure& failure) {
+bool EncodeBitRows(std::FILE* file, const BitSurface& surface, png_bytep row, RunControl* control,
+                   PngFailure& failure) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
   if (png == nullptr) {

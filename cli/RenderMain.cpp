@@ -104,8 +104,7 @@ int Render(RenderRequest& request) {
   std::vector<std::string> reports;
   try {
     reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr,
-                         request.Margin.value_or(DefaultFitMargin(size.Width, size.Height)),
-                         size);
+                         request.Margin.value_or(DefaultFitMargin(size.Width, size.Height)), size);
   } catch (const CommandFileFailure& failure) {
     return UsageError(failure.what());
   }

@@ -27,8 +27,8 @@ std::string Describe(const RenderRequest& request) {
   if (request.SaveLSystemPath) text += " --save-lsystem " + *request.SaveLSystemPath;
   if (request.Margin) text += " margin " + std::to_string(*request.Margin);
   if (request.Size != SurfaceSize{}) {
-    text += " size " + std::to_string(request.Size.Width) + "x" +
-            std::to_string(request.Size.Height);
+    text +=
+        " size " + std::to_string(request.Size.Width) + "x" + std::to_string(request.Size.Height);
   }
   text += ":";
   for (const Action& action : request.Actions) {
