@@ -80,16 +80,19 @@ bool EncodeBitRows(std::FILE* file, const BitSurface& surface, png_bytep row, Ru
                static_cast<png_uint_32>(surface.Height()), 1, PNG_COLOR_TYPE_GRAY,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
+  // Progress counts pixels, as a run counts commands, so that the progress
+  // line's rate reads in millions.
   const auto height = static_cast<uint64_t>(surface.Height());
+  const auto width = static_cast<uint64_t>(surface.Width());
   const std::size_t bytes = surface.BytesPerRow();
   for (uint64_t y = 0; y < height; ++y) {
-    if (control != nullptr) control->Continue(y, height);
+    if (control != nullptr) control->Continue(y * width, height * width);
     // The surface's set bit is black, the file's 0 is.
     const uint8_t* bits = surface.Row(static_cast<int64_t>(y));
     for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<png_byte>(~bits[i]);
     png_write_row(png, row);
   }
-  if (control != nullptr) control->Continue(height, height);
+  if (control != nullptr) control->Continue(height * width, height * width);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;

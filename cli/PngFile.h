@@ -39,7 +39,8 @@ class PngFile {
   // Finish for a surface of any size: a PNG of one-bit greyscale, black 0
   // and white 1, encoded a row at a time from the surface's own bits, so
   // that a poster costs no second copy of itself. With a control, reports
-  // the rows written of all (it is never asked to stop).
+  // the pixels written of all before each row and at the end (it is never
+  // asked to stop).
   std::optional<std::string> Finish(const BitSurface& surface, RunControl* control = nullptr);
 
   // "cannot write 'x.png'", to name the file in a message of its own.

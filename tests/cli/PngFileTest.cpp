@@ -161,10 +161,10 @@ TEST(PngFile, BitSurfaceIsWrittenAsOneBitGreyKeepingEveryPixel) {
             ".#.......\n"
             ".####....\n"
             ".#.......\n");
-  // Every row reported before it is written, then all of them.
+  // The pixels of the rows before each row as it is written, then all of them.
   ASSERT_EQ(reports.Seen.size(), 12u);
   for (uint64_t row = 0; row <= 11; ++row) {
-    EXPECT_EQ(reports.Seen[row], (std::pair<uint64_t, uint64_t>{row, 11}));
+    EXPECT_EQ(reports.Seen[row], (std::pair<uint64_t, uint64_t>{row * 37, 11 * 37}));
   }
 }
 
