@@ -22,6 +22,8 @@
 #include "ProgressLine.h"
 #include "Render.h"
 #include "RenderArguments.h"
+#include "SinkPair.h"
+#include "SvgFile.h"
 
 namespace cherepakha {
 namespace {
@@ -83,11 +85,20 @@ int Render(RenderRequest& request) {
     if (std::optional<std::string> error = savedSystem->Open()) return UsageError(*error);
   }
 
-  // A surface of another size than the window's is drawn beside the form's
-  // own, told every move the turtle makes; it outlives the form that holds
-  // it. The 400 x 400 render attaches nothing, so it runs as it always has.
+  std::optional<OutputFile> svgFile;
+  if (request.SvgOutputPath) {
+    svgFile.emplace(*request.SvgOutputPath, FileTask::SavePicture);
+    if (std::optional<std::string> error = svgFile->Open()) return UsageError(*error);
+  }
+  // Made before the form, so that the form, which is told of them, goes
+  // first. A surface of another size than the window's is drawn beside the
+  // form's own, told every move the turtle makes; the 400 x 400 render
+  // attaches nothing for it, so it runs as it always has.
   const SurfaceSize size = request.Size;
+  std::unique_ptr<SvgFile> svg;
   std::unique_ptr<BitSurface> poster;
+  std::unique_ptr<SinkPair> both;
+
   // The form holds the saved-state stack and the surface; it lives on the heap
   // rather than the stack.
   auto form = NamingOutOfMemory("cannot make the drawing surface",
@@ -96,8 +107,16 @@ int Render(RenderRequest& request) {
     poster = NamingOutOfMemory("cannot make the drawing surface", [&] {
       return std::make_unique<BitSurface>(size.Width, size.Height);
     });
-    // Attached right after start-up, whose reset it is told first.
+  }
+  if (svgFile) svg = std::make_unique<SvgFile>(svgFile->File(), size.Width, size.Height);
+  // Attached right after start-up, whose reset they are told first.
+  if (poster && svg) {
+    both = std::make_unique<SinkPair>(*poster, svg->Sink());
+    form->AttachSink(both.get());
+  } else if (poster) {
     form->AttachSink(poster.get());
+  } else if (svg) {
+    form->AttachSink(&svg->Sink());
   }
   std::optional<ProgressLine> progress;
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
@@ -122,6 +141,10 @@ int Render(RenderRequest& request) {
     });
     if (error) return UsageError(*error);
   }
+  if (svg) {
+    const std::optional<std::string> error = svgFile->Text(svg->Finish());
+    if (error) return UsageError(*error);
+  }
   if (savedAlgo) {
     const std::optional<std::string> error =
         NamingOutOfMemory(savedAlgo->TaskText(),
@@ -135,6 +158,9 @@ int Render(RenderRequest& request) {
   }
   if (image) {
     if (std::optional<std::string> error = image->Place()) return UsageError(*error);
+  }
+  if (svgFile) {
+    if (std::optional<std::string> error = svgFile->Place()) return UsageError(*error);
   }
   if (savedAlgo) {
     if (std::optional<std::string> error = savedAlgo->Place()) return UsageError(*error);

@@ -246,6 +246,28 @@ TEST(RenderSize, TheFitFillsTheSize) {
   EXPECT_GE(std::max(widthShare, heightShare), 0.9);
 }
 
+// A poster and an SVG in one run are told the same moves: the poster is the
+// one written alone, and the SVG has the poster's size.
+TEST(RenderSize, APosterAndAnSvgInOneRun) {
+  const TempDir dir;
+  const std::vector<std::string> drawing = {
+      "--size", "1000x800", "--ahead", "9",       "--right",      "90", "--axiom", "FX",
+      "--rule", "X=X+YF+",  "--rule",  "Y=-FX-Y", "--iterations", "10", "run"};
+  const RunResult alone = RunRender(dir, With(drawing, {"-o", dir.File("alone.png")}));
+  const RunResult both =
+      RunRender(dir, With(drawing, {"-o", dir.File("both.svg"), "-o", dir.File("both.png")}));
+  ASSERT_EQ(alone.Status, 0) << alone.Err;
+  ASSERT_EQ(both.Status, 0) << both.Err;
+  EXPECT_EQ(both.Out, alone.Out);
+  const std::string png = ReadAll(dir.File("alone.png"));
+  ASSERT_FALSE(png.empty());
+  EXPECT_TRUE(ReadAll(dir.File("both.png")) == png);
+  const std::string svg = ReadAll(dir.File("both.svg"));
+  EXPECT_NE(svg.find(R"(width="1000" height="800" viewBox="0 0 1000 800")"), std::string::npos)
+      << svg.substr(0, 300);
+  EXPECT_NE(svg.find("<path"), std::string::npos);
+}
+
 // A surface of another size is written as PNG only; a name ending in .bmp
 // is refused before anything is done.
 TEST(RenderSize, ABmpNameIsRefusedAtAnotherSize) {
