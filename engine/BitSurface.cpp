@@ -9,15 +9,25 @@
 
 namespace cherepakha {
 
+namespace {
+
+// `side`, or the refusal of a side outside 1 to kMaxSide, checked before
+// anything is worked out from it.
+int64_t CheckedSide(int64_t side) {
+  if (side < 1 || side > BitSurface::kMaxSide) {
+    throw std::invalid_argument("a surface's sides run from 1 to 65536");
+  }
+  return side;
+}
+
+}  // namespace
+
 BitSurface::BitSurface(int64_t width, int64_t height)
-    : Width_(width),
-      Height_(height),
+    : Width_(CheckedSide(width)),
+      Height_(CheckedSide(height)),
       Stride_(static_cast<std::size_t>((width + 7) / 8)),
       Origin_{OriginPixelOf(width), OriginPixelOf(height)},
       Current_(Origin_) {
-  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) {
-    throw std::invalid_argument("a surface's sides run from 1 to 65536");
-  }
   Bits_.reset(static_cast<uint8_t*>(std::calloc(Stride_ * static_cast<std::size_t>(height), 1)));
   if (!Bits_) throw std::bad_alloc();
 }

@@ -178,8 +178,8 @@ TEST(BitSurfaceTest, LinesMatchTheSurfacePixelForPixel) {
     // the end of the range.
     if (i % 2 == 1 && from.X > INT64_MIN && from.X < INT64_MAX && from.Y > INT64_MIN &&
         from.Y < INT64_MAX) {
-      to = {from.X + static_cast<int64_t>(random() % 3) - 1,
-            from.Y + static_cast<int64_t>(random() % 3) - 1};
+      to = {from.X + (static_cast<int64_t>(random() % 3) - 1),
+            from.Y + (static_cast<int64_t>(random() % 3) - 1)};
     }
     surface.DrawLine(from, to);
     bits.DrawLine(from, to);
