@@ -54,7 +54,64 @@ bool EncodeRows(std::FILE* file, png_bytepp rows, PngFailure& failure) {
   return true;
 }
 
+// Encodes `surface` as one-bit greyscale into `file`, a row at a time
+// through `row`, a buffer of the surface's BytesPerRow(). As EncodeRows,
+// this frame holds nothing with a destructor.
+bool EncodeBitRows(std::FILE* file, const BitSurface& surface, png_bytep row, RunControl* control,
+                   PngFailure& failure) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+  if (png == nullptr) {
+    std::snprintf(failure.Message, sizeof failure.Message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    std::snprintf(failure.Message, sizeof failure.Message, "out of memory");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()),
+               static_cast<png_uint_32>(surface.Height()), 1, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // Progress counts pixels, as a run counts commands, so that the progress
+  // line's rate reads in millions.
+  const auto height = static_cast<uint64_t>(surface.Height());
+  const auto width = static_cast<uint64_t>(surface.Width());
+  const std::size_t bytes = surface.BytesPerRow();
+  for (uint64_t y = 0; y < height; ++y) {
+    if (control != nullptr) control->Continue(y * width, height * width);
+    // The surface's set bit is black, the file's 0 is.
+    const uint8_t* bits = surface.Row(static_cast<int64_t>(y));
+    for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<png_byte>(~bits[i]);
+    png_write_row(png, row);
+  }
+  if (control != nullptr) control->Continue(height * width, height * width);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
+
+std::optional<std::string> PngFile::Finish(const BitSurface& surface, RunControl* control) {
+  if (File_.Stream() == nullptr) {
+    if (std::optional<std::string> error = File_.Open()) return error;
+  }
+  std::vector<png_byte> row(surface.BytesPerRow());
+  PngFailure failure;
+  if (!EncodeBitRows(File_.Stream(), surface, row.data(), control, failure)) {
+    return File_.Fail(std::ferror(File_.Stream()) != 0 ? SystemFailure(errno)
+                                                       : DetailFailure(failure.Message));
+  }
+  return File_.Finish();
+}
 
 std::optional<std::string> PngFile::Write(const Surface& surface) {
   if (std::optional<std::string> error = Finish(surface)) return error;

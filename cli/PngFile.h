@@ -7,7 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "BitSurface.h"
 #include "OutputFile.h"
+#include "RunControl.h"
 #include "Surface.h"
 
 namespace cherepakha {
@@ -33,6 +35,13 @@ class PngFile {
   // the path stays as it was (see AtomicFile).
   std::optional<std::string> Finish(const Surface& surface);
   std::optional<std::string> Place() { return File_.Place(); }
+
+  // Finish for a surface of any size: a PNG of one-bit greyscale, black 0
+  // and white 1, encoded a row at a time from the surface's own bits, so
+  // that a poster costs no second copy of itself. With a control, reports
+  // the pixels written of all before each row and at the end (it is never
+  // asked to stop).
+  std::optional<std::string> Finish(const BitSurface& surface, RunControl* control = nullptr);
 
   // "cannot write 'x.png'", to name the file in a message of its own.
   std::string TaskText() const { return File_.TaskText(); }

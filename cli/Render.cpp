@@ -79,7 +79,8 @@ const CommandContent* LastContent(const std::vector<FormAction>& actions) {
 }
 
 std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
-                                    ProgressLine* progress, int64_t fitMargin) {
+                                    ProgressLine* progress, int64_t fitMargin,
+                                    SurfaceSize surface) {
   std::vector<std::string> reports;
   // Stops the actions when a command file failed in what just ran.
   const auto checkFile = [&form] {
@@ -98,7 +99,8 @@ std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
       form.Algo = std::move(typed->Content);
     } else if (std::holds_alternative<FitDrawing>(action)) {
       if (progress != nullptr) progress->Start();
-      const FormFit fit = FitFormCentred(form, fitMargin, progress);
+      const FormFit fit =
+          FitFormCentred(form, FitArea{surface.Width, surface.Height, fitMargin}, progress);
       if (progress != nullptr) progress->Finish();
       checkFile();
       if (fit.Refusal) {

@@ -72,11 +72,13 @@ const CommandContent* LastContent(const std::vector<FormAction>& actions);
 // Runs the actions on `form` in order, as a user typing and clicking would.
 // Returns the error reports the window would have shown (the Press() texts,
 // a fit's refusal), in order; an error report does not stop the actions
-// after it. A fit keeps `fitMargin` pixels free. With a progress line, each
+// after it. A fit keeps `fitMargin` pixels free on a surface of `surface`'s
+// size. With a progress line, each
 // press and each fit reports to it. Throws CommandFileFailure, with the file
 // and the reason, when a command file fails to read during a run or a fit.
 std::vector<std::string> RunActions(Form& form, std::vector<FormAction> actions,
                                     ProgressLine* progress = nullptr,
-                                    int64_t fitMargin = kSurfaceFitMargin);
+                                    int64_t fitMargin = kSurfaceFitMargin,
+                                    SurfaceSize surface = {});
 
 }  // namespace cherepakha

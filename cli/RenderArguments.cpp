@@ -37,6 +37,7 @@ enum class OptionKind {
   SaveAlgo,
   SaveLSystem,
   Client,
+  Size,
   Fit,
   Margin,
   Help,
@@ -66,6 +67,7 @@ constexpr OptionName kOptions[] = {
     {"-o", OptionKind::Output},
     {"--output", OptionKind::Output},
     {"--client", OptionKind::Client},
+    {"--size", OptionKind::Size},
     {"--fit", OptionKind::Fit},
     {"--margin", OptionKind::Margin},
     {"-h", OptionKind::Help},
@@ -169,6 +171,12 @@ class OpenSystem {
   bool Started_ = false;
 };
 
+// The usage error of a --margin value `value` on a surface of `size`.
+std::string MarginWanted(SurfaceSize size, std::string_view value) {
+  return "'--margin' wants a whole number of pixels from 0 to " +
+         std::to_string(MaxFitMargin(size)) + ", not " + QuoteArgument(value);
+}
+
 }  // namespace
 
 std::string_view ButtonWord(Button button) {
@@ -194,6 +202,15 @@ std::optional<ClientSize> ParseClientSize(std::string_view text) {
   return ClientSize{*width, *height};
 }
 
+std::optional<SurfaceSize> ParseSurfaceSize(std::string_view text) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  const std::optional<int64_t> width = ParseDecimal(text.substr(0, cross), kMaxSurfaceSide);
+  const std::optional<int64_t> height = ParseDecimal(text.substr(cross + 1), kMaxSurfaceSide);
+  if (!width || !height || *width == 0 || *height == 0) return std::nullopt;
+  return SurfaceSize{*width, *height};
+}
+
 std::string QuoteArgument(std::string_view text) {
   return QuotedName(text, Language::English);
 }
@@ -202,6 +219,8 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
   ParsedArguments parsed;
   RenderRequest& request = parsed.Request;
   OpenSystem system;
+  bool clientGiven = false;
+  std::string_view marginText;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (const ButtonEntry* button = FindButton(arg)) {
@@ -317,21 +336,44 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
                        QuoteArgument(value));
         }
         request.Client = *client;
+        clientGiven = true;
+        break;
+      }
+      case OptionKind::Size: {
+        const std::optional<SurfaceSize> size = ParseSurfaceSize(value);
+        if (!size) {
+          return Usage(QuoteArgument(name) + " wants WxH, each from 1 to " +
+                       std::to_string(kMaxSurfaceSide) + ", not " + QuoteArgument(value));
+        }
+        request.Size = *size;
         break;
       }
       case OptionKind::Margin: {
-        const std::optional<int64_t> margin = ParseDecimal(value, kMaxFitMargin);
-        if (!margin) {
-          return Usage(QuoteArgument(name) + " wants a whole number of pixels from 0 to " +
-                       std::to_string(kMaxFitMargin) + ", not " + QuoteArgument(value));
-        }
+        // Only as wide as the widest surface allows here; the size may come
+        // later, so the margin is held against it at the end.
+        const std::optional<int64_t> margin =
+            ParseDecimal(value, MaxFitMargin({kMaxSurfaceSide, kMaxSurfaceSide}));
+        if (!margin) return Usage(MarginWanted(request.Size, value));
         request.Margin = *margin;
+        marginText = value;
         break;
       }
       case OptionKind::Fit:
       case OptionKind::Help:
       case OptionKind::Version: break;
     }
+  }
+  if (request.Margin && *request.Margin > MaxFitMargin(request.Size)) {
+    return Usage(MarginWanted(request.Size, marginText));
+  }
+  if (!clientGiven) request.Client = DefaultClientFor(request.Size);
+  // A BMP of a poster would be as large as the picture is uncompressed, and
+  // the window's format is a 400 x 400 one; a PNG of one bit a pixel is the
+  // small file a poster wants.
+  if (request.Size != SurfaceSize{} && request.OutputPath &&
+      PictureTypeOf(*request.OutputPath) == PictureType::Bmp) {
+    return Usage("'-o' writes a surface of another size than 400x400 as PNG, not as BMP: " +
+                 QuoteArgument(*request.OutputPath));
   }
   if (request.ListPath) {
     if (!request.Actions.empty() || request.OutputPath || request.SvgOutputPath ||
@@ -381,7 +423,7 @@ Actions run in the order given, after start-up:
                     field and the turtle is set down at the start without
                     drawing, its heading and saved states kept
 Options, anywhere:
-  -o, --output PATH write the 400x400 surface as a PNG file when all actions have run
+  -o, --output PATH write the surface as a PNG file when all actions have run
                     (a PATH ending in '.svg', in any case, is written as an SVG
                     picture as the turtle draws, vectors of every line drawn
                     since the last reset; one -o of each kind writes both)
@@ -391,12 +433,22 @@ Options, anywhere:
                     write the command field's L-system, with the step and
                     angle fields' texts, as a system file to PATH when all
                     actions have run; the command field must hold an L-system
+  --size WxH        the surface's size in pixels, each side 1 to 65536
+                    (default 400x400, the window's); position (0, 0) is
+                    the pixel (W div 2, H div 2), and every line is the
+                    one the window would draw there; another size is kept
+                    at one bit a pixel and written as a black-and-white
+                    PNG row by row (65536x65536 takes 512 MiB); a name
+                    ending in '.bmp' is refused there
   --client WxH      the window's client size that start-up and clear use
-                    (default 553x479); W and H decimal, each 0 to 1000000;
-                    0x0 is a minimised window, whose reset outlines nothing;
-                    a size larger than the surface is clipped to it
+                    (default (W + 153)x(H + 79) for a --size of WxH, so
+                    553x479); W and H decimal, each 0 to 1000000;
+                    0x0 is a minimised window, whose reset outlines nothing:
+                    --client 0x0 gives a clean canvas; a size larger than
+                    the surface is clipped to it
   --margin N        the pixels --fit keeps free on every side, 0 to 199
-                    (default 8: 2 % of the surface's side)
+                    on 400x400, (the smaller side - 1) div 2 on another
+                    size (default 2 % of the smaller side, at least 1: 8)
   --list-entries PATH
                     print the entries of the collection PATH, one a line:
                     the name, a tab and whether it draws, then exit; takes

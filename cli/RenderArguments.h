@@ -25,6 +25,31 @@ inline constexpr int64_t kMaxClientSide = 1000000;
 // the margins on the 400 x 400 surface.
 inline constexpr int64_t kMaxFitMargin = (kSurfaceSize - 1) / 2;
 
+// The size of the surface drawn and written: --size. The default is the
+// window's own 400 x 400 surface; any other is drawn on a BitSurface beside it.
+struct SurfaceSize {
+  int64_t Width = kSurfaceSize;
+  int64_t Height = kSurfaceSize;
+  bool operator==(const SurfaceSize&) const = default;
+};
+// The longest side --size accepts.
+inline constexpr int64_t kMaxSurfaceSide = 65536;
+
+// The client that start-up and clear use on a surface of `size` unless
+// --client is given: the designed window's margins around the surface, so
+// that the reset outlines the top row and the left column at every size.
+// 553x479 for 400x400, 1153x879 for 1000x800.
+constexpr ClientSize DefaultClientFor(SurfaceSize size) {
+  return {size.Width + kDesignedClient.Width - kSurfaceSize,
+          size.Height + kDesignedClient.Height - kSurfaceSize};
+}
+
+// The widest margin --margin accepts on a surface of `size`: one that leaves
+// at least one pixel between the margins; kMaxFitMargin at 400x400.
+constexpr int64_t MaxFitMargin(SurfaceSize size) {
+  return ((size.Width < size.Height ? size.Width : size.Height) - 1) / 2;
+}
+
 // The edit fields an action can type into.
 enum class Field { Ahead, Right, Loop, Algo };
 
@@ -92,7 +117,9 @@ struct RenderRequest {
   std::optional<std::string> SaveAlgoPath;     // --save-algo
   std::optional<std::string> SaveLSystemPath;  // --save-lsystem
   std::optional<std::string> ListPath;         // --list-entries
+  // --client, or else DefaultClientFor(Size).
   ClientSize Client = kDefaultClient;
+  SurfaceSize Size;  // --size
   // --margin: the pixels --fit keeps free; nothing for the default
   // (kSurfaceFitMargin).
   std::optional<int64_t> Margin;
@@ -109,10 +136,11 @@ struct ParsedArguments {
 // here. The first -h/--help or --version ends the parsing, so the arguments
 // after it are not looked at. A value-taking option takes the next argument
 // whatever it looks like ("--ahead -10" types "-10"); long options also take
-// "--name=VALUE". A later -o, --save-algo, --save-lsystem, --client or
-// --margin replaces an earlier one; for -o, an earlier one of the same kind:
-// a name ending in ".svg" in any case asks for the SVG picture, any other
-// for the PNG, so one run can write both. An --axiom and the --rule and
+// "--name=VALUE". A later -o, --save-algo, --save-lsystem, --client, --size
+// or --margin replaces an earlier one; for -o, an earlier one of the same
+// kind: a name ending in ".svg" in any case asks for the SVG picture, any
+// other for the PNG, so one run can write both. The margin is checked
+// against the size when all are read. An --axiom and the --rule and
 // --iterations options after it, up to the next action, make one
 // TypeLSystem action in the --axiom's place; likewise the --entry and
 // --iterations options after a --lsystem of a collection complete its
@@ -127,6 +155,11 @@ std::string_view FieldOption(Field field);
 // Reads "WxH": decimal W and H, digits only, each 0 to kMaxClientSide
 // ("553x479", "0x0"). Returns nullopt for anything else ("-1x5", "5X5", "5x").
 std::optional<ClientSize> ParseClientSize(std::string_view text);
+
+// Reads "WxH" as ParseClientSize does, each side from 1 to kMaxSurfaceSide
+// ("1000x800", "65536x1"). Returns nullopt for anything else ("0x5", "10",
+// "1e3x5").
+std::optional<SurfaceSize> ParseSurfaceSize(std::string_view text);
 
 // An argument as usage errors quote it, by the rule of every name in a
 // message (QuotedName): 'a\x0ab' for "a\nb", on one line whatever it holds.

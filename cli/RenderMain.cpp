@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "BitSurface.h"
 #include "CommandContent.h"
 #include "CommandFile.h"
 #include "Form.h"
@@ -21,6 +22,7 @@
 #include "ProgressLine.h"
 #include "Render.h"
 #include "RenderArguments.h"
+#include "SinkPair.h"
 #include "SvgFile.h"
 
 namespace cherepakha {
@@ -88,16 +90,32 @@ int Render(RenderRequest& request) {
     svgFile.emplace(*request.SvgOutputPath, FileTask::SavePicture);
     if (std::optional<std::string> error = svgFile->Open()) return UsageError(*error);
   }
-  // Made before the form, so that the form, which is told of it, goes first.
+  // Made before the form, so that the form, which is told of them, goes
+  // first. A surface of another size than the window's is drawn beside the
+  // form's own, told every move the turtle makes; the 400 x 400 render
+  // attaches nothing for it, so it runs as it always has.
+  const SurfaceSize size = request.Size;
   std::unique_ptr<SvgFile> svg;
+  std::unique_ptr<BitSurface> poster;
+  std::unique_ptr<SinkPair> both;
 
   // The form holds the saved-state stack and the surface; it lives on the heap
   // rather than the stack.
   auto form = NamingOutOfMemory("cannot make the drawing surface",
                                 [&] { return std::make_unique<Form>(request.Client); });
-  if (svgFile) {
-    // Attached right after start-up, whose reset it is told first.
-    svg = std::make_unique<SvgFile>(svgFile->File(), kSurfaceSize, kSurfaceSize);
+  if (size != SurfaceSize{}) {
+    poster = NamingOutOfMemory("cannot make the drawing surface", [&] {
+      return std::make_unique<BitSurface>(size.Width, size.Height);
+    });
+  }
+  if (svgFile) svg = std::make_unique<SvgFile>(svgFile->File(), size.Width, size.Height);
+  // Attached right after start-up, whose reset they are told first.
+  if (poster && svg) {
+    both = std::make_unique<SinkPair>(*poster, svg->Sink());
+    form->AttachSink(both.get());
+  } else if (poster) {
+    form->AttachSink(poster.get());
+  } else if (svg) {
     form->AttachSink(&svg->Sink());
   }
   std::optional<ProgressLine> progress;
@@ -105,7 +123,7 @@ int Render(RenderRequest& request) {
   std::vector<std::string> reports;
   try {
     reports = RunActions(*form, std::move(loaded.Actions), progress ? &*progress : nullptr,
-                         request.Margin.value_or(kSurfaceFitMargin));
+                         request.Margin.value_or(DefaultFitMargin(size.Width, size.Height)), size);
   } catch (const CommandFileFailure& failure) {
     return UsageError(failure.what());
   }
@@ -113,9 +131,14 @@ int Render(RenderRequest& request) {
   // All files are written in full before either replaces what was at its
   // path, so a failure replaces nothing.
   if (image) {
-    const std::optional<std::string> error =
-        NamingOutOfMemory(image->TaskText(),
-                          [&] { return image->Finish(form->Canvas()); });
+    const std::optional<std::string> error = NamingOutOfMemory(image->TaskText(), [&] {
+      if (!poster) return image->Finish(form->Canvas());
+      // A poster takes a while to compress: it shows its progress as a run does.
+      if (progress) progress->Start();
+      std::optional<std::string> finished = image->Finish(*poster, progress ? &*progress : nullptr);
+      if (progress) progress->Finish();
+      return finished;
+    });
     if (error) return UsageError(*error);
   }
   if (svg) {

@@ -48,9 +48,13 @@ std::vector<std::string> RequestArguments(const RenderRequest& request) {
     arguments.insert(arguments.end(), {"--save-algo", *request.SaveAlgoPath});
   if (request.SaveLSystemPath)
     arguments.insert(arguments.end(), {"--save-lsystem", *request.SaveLSystemPath});
-  if (request.Client != kDefaultClient) {
+  if (request.Client != DefaultClientFor(request.Size)) {
     arguments.insert(arguments.end(), {"--client", std::to_string(request.Client.Width) + "x" +
                                                        std::to_string(request.Client.Height)});
+  }
+  if (request.Size != SurfaceSize{}) {
+    arguments.insert(arguments.end(), {"--size", std::to_string(request.Size.Width) + "x" +
+                                                     std::to_string(request.Size.Height)});
   }
   if (request.Margin) {
     arguments.insert(arguments.end(), {"--margin", std::to_string(*request.Margin)});

@@ -36,9 +36,13 @@ FormFit FitWithAngleText(const TTurtleState& turtle, const std::string& angleTex
 }
 
 FormFit FitFormCentred(const Form& form, int64_t margin, RunControl* control) {
+  return FitFormCentred(form, FitArea{kSurfaceSize, kSurfaceSize, margin}, control);
+}
+
+FormFit FitFormCentred(const Form& form, const FitArea& area, RunControl* control) {
   const std::shared_ptr<CommandSource> commands = AlgoCommands(form);
   return FitWithAngleText(form.Engine().State(), form.Fields.Right, *commands, FitPlace::Centred,
-                          FitArea{kSurfaceSize, kSurfaceSize, margin}, control);
+                          area, control);
 }
 
 void ApplyFit(Form& form, const StepFit& fit) {

@@ -42,6 +42,10 @@ FormFit FitWithAngleText(const TTurtleState& turtle, const std::string& angleTex
 // on its surface with `margin` pixels kept free: the renderer's --fit.
 FormFit FitFormCentred(const Form& form, int64_t margin, RunControl* control = nullptr);
 
+// FitFormCentred within `area`, a surface of any size whose (0, 0) is its
+// middle pixel: the renderer's --fit at a --size.
+FormFit FitFormCentred(const Form& form, const FitArea& area, RunControl* control = nullptr);
+
 // Applies a found fit to the form, as OK after "Подобрать шаг" does in the
 // window: its step into the step field, and the turtle set down at its
 // start when it has one.

@@ -1,6 +1,7 @@
 // Random argument vectors against the renderer's parser: it never crashes,
 // it either gives a request or a one-line usage error, and a request printed
-// back as arguments parses to the same request.
+// back as arguments parses to the same request, whose surface size and fit
+// margin are ones the renderer can draw with.
 //
 // The input is the arguments separated by zero bytes, which no argument can
 // hold.
@@ -29,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& error = *parsed.UsageError;
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
     return 0;
+  }
+  // A size and a margin that parse are ones the renderer can draw with.
+  const RenderRequest& request = parsed.Request;
+  if (request.Size.Width < 1 || request.Size.Width > kMaxSurfaceSide || request.Size.Height < 1 ||
+      request.Size.Height > kMaxSurfaceSide ||
+      (request.Margin && (*request.Margin < 0 || *request.Margin > MaxFitMargin(request.Size)))) {
+    std::abort();
   }
   const std::vector<std::string> printed = RequestArguments(parsed.Request);
   const std::vector<std::string_view> views(printed.begin(), printed.end());

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "BitSurface.h"
+#include "RunControl.h"
 #include "Surface.h"
 #include "TempDir.h"
 #include "TestImage.h"
@@ -93,6 +98,88 @@ TEST(PngFile, OpenedFileIsWrittenAndKept) {
   const std::optional<TestImage> image = ReadTestImage(path);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->At(1, 1), RgbOf(0x10));
+}
+
+// A bit surface no flip leaves unchanged, 37 pixels wide so that a row
+// ends inside a byte: an outline along the top and left, an 'F' and a
+// diagonal.
+BitSurface AsymmetricBits() {
+  BitSurface surface(37, 11);
+  surface.Reset({60, 60});
+  surface.DrawLine({10, 9}, {10, 2});
+  surface.DrawLine({10, 2}, {16, 2});
+  surface.DrawLine({10, 5}, {14, 5});
+  surface.DrawLine({36, 10}, {20, 1});
+  return surface;
+}
+
+// Records what a writer reports.
+class Reports final : public RunControl {
+ public:
+  std::vector<std::pair<uint64_t, uint64_t>> Seen;
+
+ protected:
+  void OnProgress(uint64_t done, uint64_t total) override { Seen.emplace_back(done, total); }
+};
+
+TEST(PngFile, BitSurfaceIsWrittenAsOneBitGreyKeepingEveryPixel) {
+  const TempDir dir;
+  const BitSurface surface = AsymmetricBits();
+  const std::string path = dir.Write("poster.png", "not a picture");
+  Reports reports;
+  {
+    PngFile file(path);
+    ASSERT_EQ(file.Open(), std::nullopt);
+    ASSERT_EQ(file.Finish(surface, &reports), std::nullopt);
+    // Finished but not placed: the old file is still there.
+    EXPECT_EQ(ReadAll(path), "not a picture");
+    ASSERT_EQ(file.Place(), std::nullopt);
+  }
+  const std::optional<TestImage> image = ReadTestImage(path);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->Width, 37u);
+  EXPECT_EQ(image->Height, 11u);
+  EXPECT_EQ(image->BitDepth, 1);
+  EXPECT_EQ(image->ColorType, 0);  // grey
+  int mismatches = 0;
+  int black = 0;
+  for (int y = 0; y < 11; ++y) {
+    for (int x = 0; x < 37; ++x) {
+      black += surface.IsBlack(x, y) ? 1 : 0;
+      if (image->At(x, y) != RgbOf(surface.At(x, y)) && ++mismatches <= 5) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(CountBlack(*image), black);
+  EXPECT_EQ(AsciiGrid(*image, 9, 0, 17, 6),
+            "#########\n"
+            ".........\n"
+            ".######..\n"
+            ".#.......\n"
+            ".#.......\n"
+            ".####....\n"
+            ".#.......\n");
+  // The pixels of the rows before each row as it is written, then all of them.
+  ASSERT_EQ(reports.Seen.size(), 12u);
+  for (uint64_t row = 0; row <= 11; ++row) {
+    EXPECT_EQ(reports.Seen[row], (std::pair<uint64_t, uint64_t>{row * 37, 11 * 37}));
+  }
+}
+
+TEST(PngFile, BitSurfaceThatCannotBeWrittenLeavesThePathAlone) {
+  const TempDir dir;
+  const BitSurface surface = AsymmetricBits();
+  for (const std::string& path : {dir.File("missing/poster.png"), std::string("/dev/full")}) {
+    SCOPED_TRACE(path);
+    PngFile file(path);
+    std::optional<std::string> error = file.Open();
+    if (!error) error = file.Finish(surface);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->rfind("cannot write '" + path + "': ", 0), 0u) << *error;
+  }
+  EXPECT_EQ(Names(dir), std::set<std::string>{});
 }
 
 }  // namespace

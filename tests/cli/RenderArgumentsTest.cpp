@@ -27,6 +27,10 @@ std::string Describe(const RenderRequest& request) {
   if (request.SaveAlgoPath) text += " --save-algo " + *request.SaveAlgoPath;
   if (request.SaveLSystemPath) text += " --save-lsystem " + *request.SaveLSystemPath;
   if (request.Margin) text += " margin " + std::to_string(*request.Margin);
+  if (request.Size != SurfaceSize{}) {
+    text +=
+        " size " + std::to_string(request.Size.Width) + "x" + std::to_string(request.Size.Height);
+  }
   text += ":";
   for (const Action& action : request.Actions) {
     text += " ";
@@ -220,6 +224,44 @@ const ParseCase kParseCases[] = {
     {{"--margin", "99999999999999999999999"},
      "error: '--margin' wants a whole number of pixels from 0 to 199, not "
      "'99999999999999999999999'"},
+    // A size other than 400x400 grows the client by the designed window's
+    // margins unless --client is given, before or after it.
+    {{"--size", "1000x800"}, "render 1153x879 no output size 1000x800:"},
+    {{"--size=1x1", "run"}, "render 154x80 no output size 1x1: run"},
+    {{"--size", "65536x65536"}, "render 65689x65615 no output size 65536x65536:"},
+    {{"--size", "007x0400"}, "render 160x479 no output size 7x400:"},
+    {{"--size", "400x400"}, "render 553x479 no output:"},
+    {{"--size", "1000x800", "--client", "0x0"}, "render 0x0 no output size 1000x800:"},
+    {{"--client", "0x0", "--size", "1000x800"}, "render 0x0 no output size 1000x800:"},
+    {{"--client", "553x479", "--size", "401x399"}, "render 553x479 no output size 401x399:"},
+    {{"--size", "10x10", "--size", "401x399"}, "render 554x478 no output size 401x399:"},
+    // The margin is held against the last size, wherever it comes.
+    {{"--size", "1000x800", "--margin", "399"},
+     "render 1153x879 no output margin 399 size 1000x800:"},
+    {{"--margin", "399", "--size", "1000x800"},
+     "render 1153x879 no output margin 399 size 1000x800:"},
+    {{"--size", "1000x800", "--margin", "400"},
+     "error: '--margin' wants a whole number of pixels from 0 to 399, not '400'"},
+    {{"--size", "1000x800", "--margin", "300", "--size", "400x400"},
+     "error: '--margin' wants a whole number of pixels from 0 to 199, not '300'"},
+    {{"--size", "1x1", "--margin", "1"},
+     "error: '--margin' wants a whole number of pixels from 0 to 0, not '1'"},
+    {{"--margin", "32768"},
+     "error: '--margin' wants a whole number of pixels from 0 to 199, not '32768'"},
+    {{"--size"}, "error: '--size' needs a value"},
+    // A BMP only at 400x400, as the window writes it; the name's ending in any case.
+    {{"-o", "x.BMP", "--size", "1000x800"},
+     "error: '-o' writes a surface of another size than 400x400 as PNG, not as BMP: 'x.BMP'"},
+    {{"--size", "1000x800", "-o", "x.bmp", "-o", "x.png"},
+     "render 1153x879 -o x.png size 1000x800:"},
+    {{"--size", "400x400", "-o", "x.bmp"}, "render 553x479 -o x.bmp:"},
+    {{"--size", "0x5"}, "error: '--size' wants WxH, each from 1 to 65536, not '0x5'"},
+    {{"--size", "65537x1"}, "error: '--size' wants WxH, each from 1 to 65536, not '65537x1'"},
+    {{"--size", "10"}, "error: '--size' wants WxH, each from 1 to 65536, not '10'"},
+    {{"--size", "x10"}, "error: '--size' wants WxH, each from 1 to 65536, not 'x10'"},
+    {{"--size", "-5x5"}, "error: '--size' wants WxH, each from 1 to 65536, not '-5x5'"},
+    {{"--size", "1e3x5"}, "error: '--size' wants WxH, each from 1 to 65536, not '1e3x5'"},
+    {{"--size="}, "error: '--size' wants WxH, each from 1 to 65536, not ''"},
     // An error after valid actions, and one before --help, still stops everything.
     {{"--ahead", "10", "forward", "bogus"}, "error: unknown action 'bogus'"},
     {{"bogus", "--help"}, "error: unknown action 'bogus'"},
@@ -319,6 +361,49 @@ TEST(RenderArguments, ParsesClientSizes) {
   }
 }
 
+struct SizeCase {
+  std::string_view Text;
+  bool Valid;
+  int64_t Width = 0;
+  int64_t Height = 0;
+};
+
+const SizeCase kSizeCases[] = {
+    {"400x400", true, 400, 400},
+    {"1x1", true, 1, 1},                  // the smallest
+    {"65536x65536", true, 65536, 65536},  // both at the limit
+    {"65536x1", true, 65536, 1},
+    {"0000000000000000000401x399", true, 401, 399},  // many zeros do not overflow
+    {"0x5", false},                                  // a side of nothing
+    {"5x0", false},
+    {"0x0", false},
+    {"65537x1", false},  // just past the limit
+    {"1x65537", false},
+    {"99999999999999999999999x1", false},  // beyond 64 bits
+    {"10", false},
+    {"x10", false},
+    {"10x", false},
+    {"-5x5", false},
+    {"+5x5", false},
+    {"1e3x5", false},
+    {"5X5", false},
+    {"5x5x5", false},
+    {" 5x5", false},
+    {"", false},
+};
+
+TEST(RenderArguments, ParsesSurfaceSizes) {
+  for (const SizeCase& row : kSizeCases) {
+    SCOPED_TRACE("size: " + QuoteArgument(row.Text));
+    const std::optional<SurfaceSize> size = ParseSurfaceSize(row.Text);
+    ASSERT_EQ(size.has_value(), row.Valid);
+    if (size) {
+      EXPECT_EQ(size->Width, row.Width);
+      EXPECT_EQ(size->Height, row.Height);
+    }
+  }
+}
+
 TEST(RenderArguments, UsageTellsTheClientRangeAndEveryWord) {
   const std::string usage = UsageText();
   for (const std::string_view word :
@@ -327,7 +412,8 @@ TEST(RenderArguments, UsageTellsTheClientRangeAndEveryWord) {
         "0 to 1000000", "553x479",     "0x0",         "--version", "--axiom",     "--rule",
         "--iterations", "0 to 100000", "--save-algo", "--axiom FX", "--lsystem", "--save-lsystem",
         "axiom FX",     "rule X=X+YF+", "iterations 30", "ahead 0.01", "right 90",
-        "--fit",        "--margin",     "0 to 199",      "2 %"}) {
+        "--fit",        "--margin",     "0 to 199",      "2 %",
+        "--size",       "1 to 65536",   "(W + 153)x(H + 79)", "--client 0x0"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(usage.back(), '\n');
