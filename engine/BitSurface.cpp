@@ -49,6 +49,17 @@ void BitSurface::LineTo(double x, double y, double /*heading*/) noexcept {
   if (fromPlaced && Placed_) DrawLine(from, Current_);
 }
 
+void BitSurface::Told(std::span<const ToldMove> moves) noexcept {
+  // Called by name, so that the compiler inlines them into the loop.
+  for (const ToldMove& move : moves) {
+    if (move.Jump) {
+      BitSurface::JumpTo(move.X, move.Y);
+    } else {
+      BitSurface::LineTo(move.X, move.Y, move.Heading);
+    }
+  }
+}
+
 void BitSurface::Place(double x, double y) {
   Placed_ = TryPixelFrom(Origin_, x, y, Current_);
 }

@@ -55,6 +55,8 @@ class BitSurface final : public DrawingSink {
   void Reset(ClientSize client) noexcept override;
   void JumpTo(double x, double y) noexcept override;
   void LineTo(double x, double y, double heading) noexcept override;
+  // A batch of moves in one loop, each drawn as JumpTo or LineTo draws it.
+  void Told(std::span<const ToldMove> moves) noexcept override;
 
   // Whitens left <= x < right, top <= y < bottom and outlines it in black,
   // as Surface::Rectangle does with a white brush. An empty rectangle

@@ -5,9 +5,20 @@
 // in the same order, so a larger surface or a vector file shows exactly
 // what the surface shows.
 
+#include <span>
+
 #include "ClientSize.h"
 
 namespace cherepakha {
+
+// A move as the turtle tells it among others: a line to (X, Y) along
+// Heading, or a jump there without drawing.
+struct ToldMove {
+  double X = 0;
+  double Y = 0;
+  double Heading = 0;
+  bool Jump = false;
+};
 
 // A receiver of the turtle's moves, in the turtle's own coordinates (Y
 // upwards, headings in degrees counter-clockwise), as computed: nothing is
@@ -36,6 +47,20 @@ class DrawingSink {
   // the line there. Consecutive calls with the same heading and no jump
   // between are one straight run.
   virtual void LineTo(double x, double y, double heading) noexcept = 0;
+
+  // The moves of a stretch of commands, in order, as the turtle's loop
+  // gathers them: one call where there would be one a move, so a sink whose
+  // work per move is small (a surface) can keep it in a loop of its own.
+  // Calls JumpTo and LineTo in turn unless a sink knows better.
+  virtual void Told(std::span<const ToldMove> moves) noexcept {
+    for (const ToldMove& move : moves) {
+      if (move.Jump) {
+        JumpTo(move.X, move.Y);
+      } else {
+        LineTo(move.X, move.Y, move.Heading);
+      }
+    }
+  }
 };
 
 }  // namespace cherepakha

@@ -24,6 +24,10 @@ class SinkPair final : public DrawingSink {
     First_.LineTo(x, y, heading);
     Second_.LineTo(x, y, heading);
   }
+  void Told(std::span<const ToldMove> moves) noexcept override {
+    First_.Told(moves);
+    Second_.Told(moves);
+  }
 
  private:
   DrawingSink& First_;

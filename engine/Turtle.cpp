@@ -20,6 +20,7 @@ void Turtle::Reset(ClientSize client) {
 }
 
 void Turtle::AttachSink(DrawingSink* sink) {
+  if (sink != nullptr && !SinkMoves_) SinkMoves_ = std::make_unique<ToldMove[]>(kSinkBatch);
   Sink_ = sink;
   if (sink == nullptr) return;
   sink->Reset(ResetClient_);

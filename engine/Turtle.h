@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "ClientSize.h"
 #include "DrawingSink.h"
@@ -137,7 +138,7 @@ class Turtle {
       }
       Turtle_.Surface_.DrawLine(At_, to);
       At_ = to;
-      if constexpr (kToSink) Turtle_.Sink_->LineTo(State_.X, State_.Y, State_.D);
+      if constexpr (kToSink) Tell({State_.X, State_.Y, State_.D, false});
       Refresh();
       return true;
     }
@@ -187,7 +188,7 @@ class Turtle {
       } else if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
         return Fail(Fault::Invalid);
       }
-      if constexpr (kToSink) Turtle_.Sink_->JumpTo(State_.X, State_.Y);
+      if constexpr (kToSink) Tell({State_.X, State_.Y, 0, true});
       return true;
     }
 
@@ -195,6 +196,7 @@ class Turtle {
     // error a move recorded, if any. Defined here, as an out-of-line call
     // taking the copy's address would keep it in memory all along.
     void Finish() {
+      if constexpr (kToSink) TellGathered();
       if (!kTested && Shown_) ShowState();
       Turtle_.State_ = State_;
       Turtle_.Status_ = Status_;
@@ -208,6 +210,21 @@ class Turtle {
     }
 
    private:
+    // Gathers a move for the sink, which is told a batch at a time: a call
+    // out of the loop at every move would make the compiler keep the
+    // working copy's fields in memory around it.
+    void Tell(const ToldMove& move) {
+      Turtle_.SinkMoves_[Gathered_] = move;
+      if (++Gathered_ == kSinkBatch) [[unlikely]] {
+        TellGathered();
+      }
+    }
+    void TellGathered() {
+      if (Gathered_ == 0) return;
+      Turtle_.Sink_->Told({Turtle_.SinkMoves_.get(), Gathered_});
+      Gathered_ = 0;
+    }
+
     bool Fail(Fault fault) {
       Fault_ = fault;
       return false;
@@ -242,6 +259,8 @@ class Turtle {
     int SavedGrain_;
     // Whether the panels are to show the state as it stands now.
     bool Shown_ = false;
+    // Moves gathered for the sink and not yet told.
+    std::size_t Gathered_ = 0;
     Fault Fault_ = Fault::None;
   };
 
@@ -336,6 +355,10 @@ class Turtle {
   // The client of the last reset, which a sink attached later is told.
   ClientSize ResetClient_;
   DrawingSink* Sink_ = nullptr;
+  // Moves gathered for the sink, told kSinkBatch at a time and at the end
+  // of every stretch, so that none waits past the moves that gathered it.
+  static constexpr std::size_t kSinkBatch = 1024;
+  std::unique_ptr<ToldMove[]> SinkMoves_;
 
   HeadingTable Headings_;
 };

@@ -16,24 +16,24 @@ namespace {
 
 // One thing a sink was told; positions and headings as bits, so that -0 and
 // +0 differ.
-struct Told {
+struct Heard {
   enum class Kind { Reset, Jump, Line } What;
   uint64_t X = 0;
   uint64_t Y = 0;
   uint64_t Heading = 0;
   ClientSize Client;
-  bool operator==(const Told&) const = default;
+  bool operator==(const Heard&) const = default;
 };
 
-Told Line(double x, double y, double heading) {
-  return {Told::Kind::Line, std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y),
+Heard Line(double x, double y, double heading) {
+  return {Heard::Kind::Line, std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y),
           std::bit_cast<uint64_t>(heading), {}};
 }
-Told Jump(double x, double y) {
-  return {Told::Kind::Jump, std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y), 0, {}};
+Heard Jump(double x, double y) {
+  return {Heard::Kind::Jump, std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y), 0, {}};
 }
-Told ResetTo(ClientSize client) {
-  return {Told::Kind::Reset, 0, 0, 0, client};
+Heard ResetTo(ClientSize client) {
+  return {Heard::Kind::Reset, 0, 0, 0, client};
 }
 
 class RecordingSink final : public DrawingSink {
@@ -43,16 +43,16 @@ class RecordingSink final : public DrawingSink {
   void LineTo(double x, double y, double heading) noexcept override {
     Record.push_back(Line(x, y, heading));
   }
-  std::vector<Told> Record;
+  std::vector<Heard> Record;
 };
 
 // Runs `commands` one at a time through the turtle's own methods, without a
 // sink, and writes down what a sink should be told: a line for each move
 // that succeeds, a jump for each restore of a saved state that succeeds,
 // nothing for a failure, which ends the run.
-std::vector<Told> ExpectedOneByOne(Turtle& turtle, const std::string& commands, double step,
+std::vector<Heard> ExpectedOneByOne(Turtle& turtle, const std::string& commands, double step,
                                    double angle) {
-  std::vector<Told> expected;
+  std::vector<Heard> expected;
   try {
     for (const char command : commands) {
       switch (command) {
@@ -106,8 +106,8 @@ TEST(DrawingSinkTest, ASinkIsToldEveryMoveTheSurfaceGetsAndNothingElse) {
       RunCommands(told, row.Commands, row.Step, row.Angle);
     } catch (const ReportedError&) {
     }
-    std::vector<Told> expected{ResetTo(kDesignedClient)};
-    const std::vector<Told> moves = ExpectedOneByOne(plain, row.Commands, row.Step, row.Angle);
+    std::vector<Heard> expected{ResetTo(kDesignedClient)};
+    const std::vector<Heard> moves = ExpectedOneByOne(plain, row.Commands, row.Step, row.Angle);
     expected.insert(expected.end(), moves.begin(), moves.end());
     EXPECT_EQ(sink.Record, expected) << row.What;
     EXPECT_TRUE(SameTurtle(told, plain)) << row.What;
@@ -124,7 +124,7 @@ TEST(DrawingSinkTest, ResetsAndLiftsAreToldAndALateSinkLearnsWhereTheTurtleStand
   turtle.Reset(kDesignedClient);
   turtle.AttachSink(nullptr);
   turtle.GoAhead(1);
-  const std::vector<Told> expected{ResetTo({300, 200}), Jump(5, 0), Jump(-7, 2.5),
+  const std::vector<Heard> expected{ResetTo({300, 200}), Jump(5, 0), Jump(-7, 2.5),
                                    ResetTo(kDesignedClient)};
   EXPECT_EQ(sink.Record, expected);
 }

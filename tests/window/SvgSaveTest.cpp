@@ -245,21 +245,30 @@ class CancelWhenShown {
 TEST_F(SvgSave, CancelledLoopIsSavedStoppedWhereItWasAndASaveCanBeCancelled) {
   // A straight line of tiny steps: the SVG stays one short segment however
   // long the loop ran, and its end, written to a thousandth, moves every
-  // four checks.
+  // four checks. The loop runs twice, each cancelled when its progress
+  // shows, so that the save, which makes both again, runs past the moment
+  // its own progress shows, however fast the replay is beside the window.
   Type(Form1.Ahead, "0.000001");
   Type(Form1.Right, "0");
   Type(Form1.Loop, "2147483647");
-  {
+  for (int press = 0; press < 2; ++press) {
     CancelWhenShown cancel(Form1);
     QTest::mouseClick(Form1.Button3, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Form1.Busy(); }, 60000));
   }
   const PressRecord& record = *Form1.Behaviour().Record();
-  ASSERT_EQ(record.Presses().size(), 1u);
-  const uint64_t stoppedAt = record.Presses()[0].StoppedAtCheck;
-  ASSERT_GT(stoppedAt, 1u) << "the loop was cancelled after it began";
+  ASSERT_EQ(record.Presses().size(), 2u);
+  std::vector<std::string> loops;
+  for (const auto& press : record.Presses()) {
+    ASSERT_GT(press.StoppedAtCheck, 1u) << "the loop was cancelled after it began";
+    // The check at repetition i, a multiple of 4096, stopped it before
+    // that one.
+    const std::string repetitions =
+        std::to_string((press.StoppedAtCheck - 1) * RunControl::kCheckInterval);
+    loops.insert(loops.end(), {"--loop", repetitions, "loop"});
+  }
 
-  // The save of that drawing runs as long as the loop did, so it too shows
+  // The save of that drawing runs as long as the loops did, so it too shows
   // its progress and can be cancelled; the older file stays.
   const std::string old = Dir.Write("старый.svg", "old");
   {
@@ -269,13 +278,11 @@ TEST_F(SvgSave, CancelledLoopIsSavedStoppedWhereItWasAndASaveCanBeCancelled) {
   EXPECT_EQ(FileContent(old), "old");
   EXPECT_EQ(Names(Dir), (std::set<std::string>{"старый.svg"})) << "no temporary left behind";
 
-  // Left to end, it is the loop stopped at the same repetition: the check
-  // at repetition i, a multiple of 4096, stopped it before that one.
+  // Left to end, it is the loops stopped at the same repetitions.
   ASSERT_TRUE(Form1.Files()->SavePictureTo(Q(old)));
-  const std::string repetitions = std::to_string((stoppedAt - 1) * RunControl::kCheckInterval);
-  EXPECT_EQ(FileContent(old),
-            RendererSvg({"--ahead", "0.000001", "--right", "0", "--loop", repetitions, "loop"},
-                        Dir.File("r.svg")));
+  std::vector<std::string_view> arguments{"--ahead", "0.000001", "--right", "0"};
+  arguments.insert(arguments.end(), loops.begin(), loops.end());
+  EXPECT_EQ(FileContent(old), RendererSvg(arguments, Dir.File("r.svg")));
 }
 
 }  // namespace
