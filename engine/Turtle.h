@@ -23,6 +23,8 @@ namespace cherepakha {
 
 inline constexpr int kMaxSavedStates = 1000;
 
+class PiecePlayer;
+
 // The turtle: its state, the saved-state stack, the surface it draws on and
 // the status line it reports to.
 //
@@ -228,6 +230,9 @@ class Turtle {
     // Whether the panels are to show the state as it stands now.
     bool Shown_ = false;
     Fault Fault_ = Fault::None;
+
+    // Plays compiled pieces on the copy (PiecePlay.h).
+    friend class PiecePlayer;
   };
 
   // Calls commands(moves), which must stop at the first move that returns
@@ -312,6 +317,10 @@ class Turtle {
   StatusLine Status_;
 
   HeadingTable Headings_;
+
+  // Reads the headings' table, the surface and the saved states as the
+  // moves do (PiecePlay.h).
+  friend class PiecePlayer;
 };
 
 }  // namespace cherepakha
