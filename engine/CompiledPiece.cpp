@@ -13,20 +13,22 @@ namespace {
 // whatever its order.
 struct ByteAction {
   // +1 for a right turn, -1 for a left one.
-  int8_t Turn = 0;
+  int32_t Turn = 0;
+  // kPieceEventTurned for a turn, else 0.
+  PieceEvent TurnMark = 0;
+  // What stays of the turn mark after the byte: none after a move.
+  PieceEvent KeepsMark = ~PieceEvent{0};
   uint8_t Forward = 0;
   uint8_t Bracket = 0;
-  uint8_t Command = 0;
-  Activity Sets = Activity::None;
 };
 
 constexpr std::array<ByteAction, 256> MakeActions() {
   std::array<ByteAction, 256> actions{};
-  actions['F'] = {0, 1, 0, 1, Activity::None};
-  actions['+'] = {1, 0, 0, 1, Activity::None};
-  actions['-'] = {-1, 0, 0, 1, Activity::None};
-  actions['['] = {0, 0, 1, 1, Activity::Saving};
-  actions[']'] = {0, 0, 1, 1, Activity::Restoring};
+  actions['F'] = {0, 0, 0, 1, 0};
+  actions['+'] = {1, kPieceEventTurned, ~PieceEvent{0}, 0, 0};
+  actions['-'] = {-1, kPieceEventTurned, ~PieceEvent{0}, 0, 0};
+  actions['['] = {0, 0, ~PieceEvent{0}, 0, 1};
+  actions[']'] = {0, 0, ~PieceEvent{0}, 0, 1};
   return actions;
 }
 
@@ -55,28 +57,20 @@ void CompiledPiece::Compile(std::string_view commands) {
 
   std::size_t count = 0;
   int32_t turns = 0;
-  int32_t least = 0;
-  int32_t most = 0;
   // kPieceEventTurned when a turn came since the last event, else 0.
   PieceEvent turned = 0;
-  // States saved in the piece and not yet restored; and the height above
-  // the start, where outer restores count as pops.
+  // The height above the start, where outer restores count as pops.
   int32_t height = 0;
   int32_t mostHeight = 0;
-  bool hasCommand = false;
-  Activity last = Activity::None;
+  // Nothing but brackets is decided here; the ranges of the headings are
+  // taken from the events afterwards, which are fewer than the bytes.
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const ByteAction& action = kActions[static_cast<unsigned char>(commands[i])];
     turns += action.Turn;
-    least = std::min(least, turns);
-    most = std::max(most, turns);
-    // A turn is odd, anything else even.
-    turned |= (action.Turn & 1) * kPieceEventTurned;
+    turned |= action.TurnMark;
     events[count] = MakeEvent(PieceEventKind::Forward, turns, 0);
     count += action.Forward;
-    turned &= static_cast<PieceEvent>(action.Forward) - 1;
-    hasCommand |= action.Command != 0;
-    last = action.Command != 0 ? action.Sets : last;
+    turned &= action.KeepsMark;
     if (action.Bracket == 0) [[likely]] {
       continue;
     }
@@ -94,21 +88,43 @@ void CompiledPiece::Compile(std::string_view commands) {
       events[count++] = MakeEvent(PieceEventKind::OuterRestore, turns, turned);
       --height;
       ++OuterRestores_;
-      Sections_.back().LeastTurns = least;
-      Sections_.back().MostTurns = most;
-      Sections_.push_back(
-          {static_cast<uint32_t>(count), static_cast<uint32_t>(i + 1), 0, 0});
+      Sections_.back().TurnBytes = static_cast<uint32_t>(i + 1 - Sections_.back().FirstByte);
+      Sections_.push_back({static_cast<uint32_t>(count), static_cast<uint32_t>(i + 1), 0, 0, 0});
       turns = 0;
-      least = 0;
-      most = 0;
     }
     turned = 0;
   }
   EventCount_ = count;
-  Sections_.back().LeastTurns = least;
-  Sections_.back().MostTurns = most;
+  Sections_.back().TurnBytes = static_cast<uint32_t>(commands.size() - Sections_.back().FirstByte);
   MostSavedAbove_ = mostHeight;
-  End_ = {turns, turned != 0, hasCommand, last};
+
+  // The heading every event and the end take, section by section.
+  for (std::size_t s = 0; s < Sections_.size(); ++s) {
+    PieceSection& section = Sections_[s];
+    const std::size_t end = s + 1 < Sections_.size() ? Sections_[s + 1].FirstEvent : count;
+    int32_t least = 0;
+    int32_t most = 0;
+    for (std::size_t e = section.FirstEvent; e < end; ++e) {
+      least = std::min(least, TurnsOf(events[e]));
+      most = std::max(most, TurnsOf(events[e]));
+    }
+    section.LeastTurns = least;
+    section.MostTurns = most;
+  }
+  Sections_.back().LeastTurns = std::min(Sections_.back().LeastTurns, turns);
+  Sections_.back().MostTurns = std::max(Sections_.back().MostTurns, turns);
+
+  // The activity is the last command's; a turn after the last event leaves
+  // the panels to show it.
+  End_ = {turns, turned != 0, false, Activity::None};
+  for (std::size_t i = commands.size(); i-- > 0;) {
+    const char c = commands[i];
+    if (c == 'F' || c == '+' || c == '-' || c == '[' || c == ']') {
+      End_.HasCommand = true;
+      End_.LastActivity = c == '[' ? Activity::Saving : c == ']' ? Activity::Restoring : Activity::None;
+      break;
+    }
+  }
 }
 
 }  // namespace cherepakha

@@ -56,10 +56,13 @@ struct PieceSection {
   // the section cannot be played compiled.
   uint32_t FirstEvent = 0;
   uint32_t FirstByte = 0;
-  // The fewest and most net right turns any heading in the section takes,
-  // 0 included.
+  // The fewest and most net right turns of the section's events and, in
+  // the last section, of the piece's end; 0 included.
   int32_t LeastTurns = 0;
   int32_t MostTurns = 0;
+  // The section's bytes, which bound the net turns of every heading it
+  // passes through, between events too.
+  uint32_t TurnBytes = 0;
 };
 
 // Where a piece leaves the heading, the panels and the activity.

@@ -20,8 +20,8 @@
 
 namespace cherepakha {
 
-// Whether every heading a section reaches, base - n * angle for n from
-// `least` to `most` net right turns, is a double that the turns reach
+// Whether every heading a section reaches, base - n * angle for |n| up to
+// `turns` net right turns, is a double that the turns reach
 // exactly, one subtraction at a time, and that base - n * angle gives in
 // one: all are whole multiples of the grain g of the base and the angle, so
 // below 2^(g + 53) in size none needs rounding. The bound is tested at half
@@ -29,12 +29,12 @@ namespace cherepakha {
 // is refused: a turn and its inverse bring it back as +0, which the count
 // cannot tell from no turn at all; so is a zero angle, whose turns flip the
 // sign of a zero heading.
-inline bool SectionExact(double base, double angle, int32_t least, int32_t most) {
+inline bool SectionExact(double base, double angle, uint32_t turns) {
   if (angle == 0 || (base == 0 && std::signbit(base))) return false;
   const int grain = std::min(GrainExponent(base), GrainExponent(angle));
   if (grain == kNoGrain) return false;
-  const double turns = std::max(-static_cast<double>(least), static_cast<double>(most));
-  return std::fabs(base) + turns * std::fabs(angle) <= std::ldexp(1.0, grain + 52);
+  return std::fabs(base) + static_cast<double>(turns) * std::fabs(angle) <=
+         std::ldexp(1.0, grain + 52);
 }
 
 // Plays compiled pieces, keeping the per-heading steps of the section it
@@ -72,7 +72,7 @@ class PiecePlayer {
     const auto& sections = piece.Sections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
       const PieceSection& section = sections[s];
-      if (!SectionExact(moves.State_.D, angle, section.LeastTurns, section.MostTurns)) {
+      if (!SectionExact(moves.State_.D, angle, section.TurnBytes)) {
         DecodeCommands(commands.substr(section.FirstByte), step, angle, left, moves);
         return;
       }
@@ -115,6 +115,8 @@ class PiecePlayer {
     const Extended* const stepX = StepX_.data() - Least_;
     const Extended* const stepY = StepY_.data() - Least_;
     Surface& surface = moves.Turtle_.Surface_;
+    TTurtleState* const saved = moves.Turtle_.SavedStates_.data();
+    const bool penDown = moves.State_.PenDown;
     double x = moves.State_.X;
     double y = moves.State_.Y;
     PixelPoint at = moves.At_;
@@ -123,8 +125,8 @@ class PiecePlayer {
       const PieceEventKind kind = KindOf(event);
       const int32_t turns = TurnsOf(event);
       if (kind == PieceEventKind::Forward) [[likely]] {
-        x = static_cast<double>(x + stepX[turns]);
-        y = static_cast<double>(y + stepY[turns]);
+        AddStep(x, stepX[turns]);
+        AddStep(y, stepY[turns]);
         const PixelPoint to = PixelInRange(x, y);
         surface.DrawLine(at, to);
         at = to;
@@ -132,36 +134,51 @@ class PiecePlayer {
         continue;
       }
       shown = shown || TurnedBefore(event);
-      moves.State_.X = x;
-      moves.State_.Y = y;
-      moves.State_.D = HeadingAt(turns);
-      switch (kind) {
-        case PieceEventKind::Save:
-          moves.Turtle_.SavedStates_[moves.SavedCount_++] = moves.State_;
-          break;
-        case PieceEventKind::Restore:
-          // The panels go on showing the state this restore leaves.
-          if (shown) moves.Status_.Refresh(moves.State_);
-          shown = false;
-          moves.State_ = moves.Turtle_.SavedStates_[--moves.SavedCount_];
-          at = PixelInRange(moves.State_.X, moves.State_.Y);
-          break;
-        case PieceEventKind::OuterRestore:
-          moves.At_ = at;
-          moves.Shown_ = shown;
-          moves.Restore();
-          at = moves.At_;
-          shown = moves.Shown_;
-          break;
-        case PieceEventKind::Forward: break;
+      const double heading = HeadingAt(turns);
+      if (kind == PieceEventKind::Save) {
+        // Field by field: a whole-state copy goes in pieces that the
+        // restore's read cannot take from the stores.
+        TTurtleState& slot = saved[moves.SavedCount_++];
+        slot.X = x;
+        slot.Y = y;
+        slot.D = heading;
+        slot.PenDown = penDown;
+      } else if (kind == PieceEventKind::Restore) {
+        // The panels go on showing the state this restore leaves.
+        if (shown) moves.Status_.Refresh(TTurtleState{x, y, heading, penDown});
+        shown = false;
+        const TTurtleState& slot = saved[--moves.SavedCount_];
+        x = slot.X;
+        y = slot.Y;
+        at = PixelInRange(x, y);
+      } else {
+        moves.State_ = {x, y, heading, penDown};
+        moves.At_ = at;
+        moves.Shown_ = shown;
+        moves.Restore();
+        x = moves.State_.X;
+        y = moves.State_.Y;
+        at = moves.At_;
+        shown = moves.Shown_;
       }
-      x = moves.State_.X;
-      y = moves.State_.Y;
     }
     moves.State_.X = x;
     moves.State_.Y = y;
     moves.At_ = at;
     moves.Shown_ = shown;
+  }
+
+  // coordinate + step in extended precision, stored as a double: what a
+  // forward move computes. On the x87 the coordinate stays in memory, added
+  // from there and stored back, where the compiler would move it through
+  // an SSE register and back at every move, two waits on memory instead of
+  // one.
+  static void AddStep(double& coordinate, const Extended& step) {
+#if CHEREPAKHA_X87
+    asm("fldt %1\n\tfaddl %0\n\tfstpl %0" : "+m"(coordinate) : "m"(step) : "st");
+#else
+    coordinate = static_cast<double>(coordinate + step);
+#endif
   }
 
   std::vector<double> Headings_;

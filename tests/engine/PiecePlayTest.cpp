@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,6 +14,9 @@
 #include "CompiledPiece.h"
 #include "LSystemRun.h"
 #include "LSystemWalk.h"
+#include "PieceRun.h"
+#include "SourceRun.h"
+#include "TextSource.h"
 
 namespace cherepakha {
 namespace {
@@ -41,25 +45,25 @@ struct CompileCase {
 TEST(CompiledPieceTest, FoldsTurnsAndSkippedBytesIntoHeadingsAndMarks) {
   const CompileCase cases[] = {
       // Right turns count up, left ones down; other bytes vanish.
-      {"F+xF--F", {Event(kF, 0), Event(kF, 1), Event(kF, -1)}, {{0, 0, -1, 1}},
+      {"F+xF--F", {Event(kF, 0), Event(kF, 1), Event(kF, -1)}, {{0, 0, -1, 1, 7}},
        {-1, false, true, Activity::None}, 0, 0},
       // A restore inside the piece brings back the count saved with it, and
       // a mark says whether a turn came since the event before.
       {"[+F+]+F",
        {Event(kSave, 0), Event(kF, 1), Event(kRestore, 2, true), Event(kF, 1)},
-       {{0, 0, 0, 2}}, {1, false, true, Activity::None}, 1, 0},
+       {{0, 0, 0, 2, 7}}, {1, false, true, Activity::None}, 1, 0},
       // A restore below the start opens a section counted from what it
       // brings back; the turn before it is noted.
       {"F-]F+F", {Event(kF, 0), Event(kOuter, -1, true), Event(kF, 0), Event(kF, 1)},
-       {{0, 0, -1, 0}, {2, 3, 0, 1}}, {1, false, true, Activity::None}, 0, 1},
+       {{0, 0, -1, 0, 3}, {2, 3, 0, 1, 3}}, {1, false, true, Activity::None}, 0, 1},
       // Saves left open count towards the stack the piece needs; the last
       // command sets the activity, and a turn after the last event is kept.
-      {"[[]+", {Event(kSave, 0), Event(kSave, 0), Event(kRestore, 0)}, {{0, 0, 0, 1}},
+      {"[[]+", {Event(kSave, 0), Event(kSave, 0), Event(kRestore, 0)}, {{0, 0, 0, 1, 4}},
        {1, true, true, Activity::None}, 2, 0},
-      {"F[x", {Event(kF, 0), Event(kSave, 0)}, {{0, 0, 0, 0}}, {0, false, true, Activity::Saving},
+      {"F[x", {Event(kF, 0), Event(kSave, 0)}, {{0, 0, 0, 0, 3}}, {0, false, true, Activity::Saving},
        1, 0},
       // No command at all leaves the activity alone.
-      {"xyz", {}, {{0, 0, 0, 0}}, {0, false, false, Activity::None}, 0, 0},
+      {"xyz", {}, {{0, 0, 0, 0, 3}}, {0, false, false, Activity::None}, 0, 0},
   };
   CompiledPiece piece;
   for (const CompileCase& c : cases) {
@@ -72,6 +76,7 @@ TEST(CompiledPieceTest, FoldsTurnsAndSkippedBytesIntoHeadingsAndMarks) {
       EXPECT_EQ(piece.Sections()[i].FirstByte, c.Sections[i].FirstByte) << i;
       EXPECT_EQ(piece.Sections()[i].LeastTurns, c.Sections[i].LeastTurns) << i;
       EXPECT_EQ(piece.Sections()[i].MostTurns, c.Sections[i].MostTurns) << i;
+      EXPECT_EQ(piece.Sections()[i].TurnBytes, c.Sections[i].TurnBytes) << i;
     }
     EXPECT_EQ(piece.End().Turns, c.End.Turns);
     EXPECT_EQ(piece.End().TurnedAfter, c.End.TurnedAfter);
@@ -86,34 +91,50 @@ TEST(SectionExactTest, AcceptsOnlyHeadingsThatEveryTurnReachesExactly) {
   struct Case {
     double Base;
     double Angle;
-    int32_t Least, Most;
+    uint32_t Turns;
     bool Exact;
   };
   const Case cases[] = {
-      {0, 90, -4096, 4096, true},
-      {0, 0.1, -1, 1, true},                  // a few tenths stay within 0.1's grain
-      {0, 0.1, 0, 4096, false},               // a stretch of them does not
-      {0, 0, 0, 0, false},                    // a zero angle flips a zero heading's sign
-      {-0.0, 90, 0, 1, false},                // -0 comes back as +0
-      {0.5, 90, 0, 1, true},                  // the grain is the base's, 2^-1
-      {0x1p51, 1, -1, 1, true},               // within half of 2^53 grains
-      {0x1p52, 1, 0, 1, false},               // the half's margin
-      {0x1p53, 1, -1, 0, false},              // 2^53 + 1 is not a double
-      {0, 0x1p-23, -(1 << 20), 1 << 20, true},
-      {0x1p60, 0x1p-23, 0, 1, false},
+      {0, 90, 4096, true},
+      {0, 0.1, 1, true},              // a few tenths stay within 0.1's grain
+      {0, 0.1, 4096, false},          // a stretch of them does not
+      {0, 0, 0, false},               // a zero angle flips a zero heading's sign
+      {-0.0, 90, 1, false},           // -0 comes back as +0
+      {0.5, 90, 1, true},             // the grain is the base's, 2^-1
+      {0x1p51, 1, 1, true},           // within half of 2^53 grains
+      {0x1p52, 1, 1, false},          // the half's margin
+      {0x1p53, 1, 1, false},          // 2^53 + 1 is not a double
+      {0, 0x1p-23, 1 << 20, true},
+      {0x1p60, 0x1p-23, 1, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SectionExact(c.Base, c.Angle, c.Least, c.Most), c.Exact)
-        << c.Base << " " << c.Angle << " " << c.Least << ".." << c.Most;
+    EXPECT_EQ(SectionExact(c.Base, c.Angle, c.Turns), c.Exact)
+        << c.Base << " " << c.Angle << " " << c.Turns;
   }
 }
 
 // ---------------------------------------------------------------------------
 // The compiled play against the byte run.
 
+// RunByteByByte with each stretch compiled and played.
+RunOutcome RunCompiled(Turtle& turtle, std::string_view commands, double step, double angle,
+                       RunControl* control) {
+  CompiledPiece piece;
+  PiecePlayer player;
+  const uint64_t total = commands.size();
+  for (uint64_t done = 0; done < total; done += RunControl::kCheckInterval) {
+    if (control != nullptr && !control->Continue(done, total)) return RunOutcome::Cancelled;
+    const std::string_view stretch = commands.substr(done, RunControl::kCheckInterval);
+    piece.Compile(stretch);
+    PlayPiece(turtle, player, piece, stretch, step, angle);
+  }
+  if (control != nullptr) control->Continue(total, total);
+  return RunOutcome::Completed;
+}
+
 // Runs `prefix` by bytes on two fresh turtles, so that they start alike with
-// saved states and a heading of their own, then `commands` through
-// RunCommands on one and byte by byte on the other, and says what differs.
+// saved states and a heading of their own, then `commands` compiled and
+// played on one and byte by byte on the other, and says what differs.
 std::string CompareRuns(std::string_view prefix, std::string_view commands, double step,
                         double angle, uint64_t cancelAt = UINT64_MAX) {
   auto played = std::make_unique<Turtle>();
@@ -129,7 +150,7 @@ std::string CompareRuns(std::string_view prefix, std::string_view commands, doub
   CancelAfter referenceControl(cancelAt);
   const bool watched = cancelAt != UINT64_MAX;
   const std::string playedEnd = Ending([&] {
-    return RunCommands(*played, commands, step, angle, watched ? &playedControl : nullptr);
+    return RunCompiled(*played, commands, step, angle, watched ? &playedControl : nullptr);
   });
   const std::string referenceEnd = Ending([&] {
     return RunByteByByte(*reference, commands, step, angle, watched ? &referenceControl : nullptr);
@@ -230,34 +251,85 @@ TEST(PiecePlayTest, CancelledRunsStopWhereTheyStop) {
   }
 }
 
+// A text read a piece at a time and never held, which RunSource runs as
+// it ran every source before expansions were played compiled.
+class UnheldSource final : public CommandSource {
+ public:
+  explicit UnheldSource(std::string text) : Text_(std::move(text)) {}
+  uint64_t Restart() override { return Inner_.Restart(); }
+  std::size_t Next(std::span<char> buffer) override { return Inner_.Next(buffer); }
+
+ private:
+  std::string Text_;
+  TextSource Inner_{Text_};
+};
+
+// Records every progress report and cancels at the first at or after
+// `after`.
+class ProgressLog final : public RunControl {
+ public:
+  explicit ProgressLog(uint64_t after) : After_(after) {}
+  std::vector<uint64_t> Reports;
+
+ protected:
+  void OnProgress(uint64_t done, uint64_t total) override {
+    Reports.push_back(done);
+    Reports.push_back(total);
+    if (done >= After_) Cancel();
+  }
+
+ private:
+  uint64_t After_;
+};
+
+LSystem RandomSystem(std::mt19937_64& random) {
+  LSystem system;
+  system.Axiom = RandomCommands(random, 1 + random() % 4, 1);
+  for (const char symbol : {'F', 'X', 'Y'}) {
+    if (random() % 4 != 0) system.Rules.push_back({symbol, RandomCommands(random, random() % 8, 1)});
+  }
+  return system;
+}
+
 TEST(PiecePlayTest, RandomSystemsPlayAsTheirExpansionsRun) {
   std::mt19937_64 random(29);
-  for (int round = 0; round < 60; ++round) {
-    LSystem system;
-    system.Axiom = RandomCommands(random, 1 + random() % 4, 1);
-    for (const char symbol : {'F', 'X', 'Y'}) {
-      if (random() % 4 != 0) system.Rules.push_back({symbol, RandomCommands(random, random() % 8, 1)});
-    }
-    std::string text;
-    uint32_t rounds = 8;
-    for (; rounds > 0; --rounds) {
-      if (ExpansionLength(system, rounds) < 200000) break;
-    }
-    text = Expand(system, rounds);
+  // How the rounds ended, so that the table is known to cover all three.
+  std::map<std::string, int> endings;
+  for (int round = 0; round < 90; ++round) {
+    const LSystem system = RandomSystem(random);
+    uint32_t rounds = 9;
+    while (rounds > 0 && ExpansionLength(system, rounds) > 300000) --rounds;
     const Setting setting = kSettings[round % std::size(kSettings)];
+    const LSystemExpansion expansion{system, rounds};
+    // A third run plainly, the others watched and cancelled at random.
+    const uint64_t length = ExpansionLength(system, rounds);
+    const bool watched = round % 3 != 0;
+    const uint64_t cancelAt = random() % (length + 1) + (round % 2 == 0 ? length : 0);
+    ProgressLog playedLog(cancelAt);
+    ProgressLog referenceLog(cancelAt);
     auto played = std::make_unique<Turtle>();
     auto reference = std::make_unique<Turtle>();
     played->Reset(kDesignedClient);
     reference->Reset(kDesignedClient);
-    const LSystemExpansion expansion{system, rounds};
-    const std::string playedEnd =
-        Ending([&] { return RunLSystem(*played, expansion, setting.Step, setting.Angle); });
-    const std::string referenceEnd =
-        Ending([&] { return RunByteByByte(*reference, text, setting.Step, setting.Angle); });
-    SCOPED_TRACE("round " + std::to_string(round) + ": " + system.Axiom);
+    ExpansionSource source(expansion);
+    UnheldSource unheld(Expand(system, rounds));
+    const std::string playedEnd = Ending([&] {
+      return RunSource(*played, source, setting.Step, setting.Angle, watched ? &playedLog : nullptr);
+    });
+    const std::string referenceEnd = Ending([&] {
+      return RunSource(*reference, unheld, setting.Step, setting.Angle,
+                       watched ? &referenceLog : nullptr);
+    });
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + system.Axiom + ", " +
+                 std::to_string(rounds) + " rounds, " + std::to_string(length) + " bytes");
     ASSERT_EQ(playedEnd, referenceEnd);
+    ASSERT_EQ(playedLog.Reports, referenceLog.Reports);
     ASSERT_EQ(TurtleDifference(*played, *reference), "");
+    ++endings[playedEnd.substr(0, 5)];
   }
+  EXPECT_GT(endings["compl"], 10);
+  EXPECT_GT(endings["cance"], 3);
+  EXPECT_GT(endings["error"], 3);
 }
 
 // ---------------------------------------------------------------------------
