@@ -14,7 +14,16 @@ void Turtle::Reset(ClientSize client) {
   SavedReach_ = 0;
   SavedGrain_ = kZeroGrain;
   Surface_.MoveTo({kOriginPixel, kOriginPixel});
+  ResetClient_ = client;
+  if (Sink_ != nullptr) Sink_->Reset(client);
   WriteStatusBar();
+}
+
+void Turtle::AttachSink(DrawingSink* sink) {
+  Sink_ = sink;
+  if (sink == nullptr) return;
+  sink->Reset(ResetClient_);
+  if (State_.X != 0 || State_.Y != 0) sink->JumpTo(State_.X, State_.Y);
 }
 
 void Turtle::MoveTo(double x, double y) {
@@ -23,6 +32,7 @@ void Turtle::MoveTo(double x, double y) {
   State_.X = x;
   State_.Y = y;
   Surface_.MoveTo(pixel);
+  if (Sink_ != nullptr) Sink_->JumpTo(x, y);
   WriteStatusBar();
 }
 

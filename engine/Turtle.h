@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "ClientSize.h"
+#include "DrawingSink.h"
 #include "Extended.h"
 #include "HeadingGrain.h"
 #include "HeadingTable.h"
@@ -46,6 +47,14 @@ class Turtle {
   // puts the turtle at the centre heading right with the pen down, empties the
   // saved-state stack and refreshes the status line.
   void Reset(ClientSize client);
+
+  // Tells `sink` every move from now on as well as drawing it on the
+  // surface; null stops telling. The sink is first told a reset with the
+  // client of the turtle's last reset, and the turtle's position if it
+  // stands elsewhere: what was drawn since that reset it is not told, so a
+  // sink is attached right after a reset. The sink must outlive its
+  // attachment.
+  void AttachSink(DrawingSink* sink);
 
   // Refreshes panels 0-3 from the state and empties the activity panel.
   void WriteStatusBar() { Status_.Refresh(State_); }
@@ -89,7 +98,11 @@ class Turtle {
   // compiler need not keep the copy in memory for an exception handler.
   // With Checks::None a move cannot fail but on a full stack, and computes
   // exactly what the checked move computes.
-  template <Checks kChecks>
+  //
+  // kToSink moves also tell the attached sink each line drawn and each jump
+  // of a restore; a turtle without a sink runs moves without, so that the
+  // surface's own loop pays nothing for sinks.
+  template <Checks kChecks, bool kToSink = false>
   class Moves {
     static constexpr bool kTested = kChecks == Checks::Every;
 
@@ -126,6 +139,7 @@ class Turtle {
       }
       Turtle_.Surface_.DrawLine(At_, to);
       At_ = to;
+      if constexpr (kToSink) Turtle_.Sink_->LineTo(State_.X, State_.Y, State_.D);
       Refresh();
       return true;
     }
@@ -175,6 +189,7 @@ class Turtle {
       } else if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
         return Fail(Fault::Invalid);
       }
+      if constexpr (kToSink) Turtle_.Sink_->JumpTo(State_.X, State_.Y);
       return true;
     }
 
@@ -240,9 +255,7 @@ class Turtle {
   // error that stopped them, if any.
   template <typename Commands>
   void Batch(Commands&& commands) {
-    Moves<Checks::Every> moves(*this, SavedReach_, SavedGrain_);
-    commands(moves);
-    moves.Finish();
+    Play<Checks::Every>(SavedReach_, SavedGrain_, commands);
   }
 
   // Batch for a stretch of at most `count` commands that walk `step` and turn
@@ -269,14 +282,9 @@ class Turtle {
     if (TurnsExact(angle, headingGrain, headingReach)) {
       // Every heading the stretch reaches keeps the grain of its start, its
       // saved headings and its angle.
-      Moves<Checks::NoneExactTurns> moves(*this, reach,
-                                          std::min(headingGrain, GrainExponent(angle)));
-      commands(moves);
-      moves.Finish();
+      Play<Checks::NoneExactTurns>(reach, std::min(headingGrain, GrainExponent(angle)), commands);
     } else {
-      Moves<Checks::None> moves(*this, reach, SavedGrain_);
-      commands(moves);
-      moves.Finish();
+      Play<Checks::None>(reach, SavedGrain_, commands);
     }
   }
 
@@ -300,6 +308,21 @@ class Turtle {
   }
 
  private:
+  // Calls commands(moves) with moves making kChecks, which tell the sink if
+  // one is attached, and writes back what they did.
+  template <Checks kChecks, typename Commands>
+  void Play(double savedReach, int savedGrain, Commands& commands) {
+    if (Sink_ == nullptr) [[likely]] {
+      Moves<kChecks> moves(*this, savedReach, savedGrain);
+      commands(moves);
+      moves.Finish();
+    } else {
+      Moves<kChecks, true> moves(*this, savedReach, savedGrain);
+      commands(moves);
+      moves.Finish();
+    }
+  }
+
   // The reach below which a stretch runs without tests: 2^60, a factor of
   // eight below the 64-bit pixel range, which covers the roundings of a
   // stretch's stores many times over.
@@ -315,6 +338,9 @@ class Turtle {
   int SavedGrain_ = kZeroGrain;
   Surface Surface_;
   StatusLine Status_;
+  // The client of the last reset, which a sink attached later is told.
+  ClientSize ResetClient_;
+  DrawingSink* Sink_ = nullptr;
 
   HeadingTable Headings_;
 

@@ -72,6 +72,12 @@ class Form {
   // no pixel is.
   void MoveTurtleTo(double x, double y) { Turtle_.MoveTo(x, y); }
 
+  // Tells `sink` every move of the turtle from now on, beside the surface
+  // (Turtle::AttachSink): a larger surface or a vector file drawn with the
+  // form's own moves. Attach right after the form is made or cleared; null
+  // detaches.
+  void AttachSink(DrawingSink* sink) { Turtle_.AttachSink(sink); }
+
   // The handlers; they throw what escapes them (FloatError, StackFullError).
   void FormCreate();
   void Button1Click();

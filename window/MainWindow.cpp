@@ -150,10 +150,15 @@ void MainWindow::FitStep() {
   } else {
     expansion = LSystemExpansion{LSystem{Form1->Algo->Text(), {}}, 0};
   }
-  // From where the turtle stands, as the dialog's fit without "По центру".
+  // Centred, as the dialog fits by default and its OK applies: the step is
+  // typed and the turtle set down at the start without drawing. From where
+  // the turtle stands, a drawing that grows to one side could use only that
+  // side of the surface.
   const std::optional<FoundStep> found = Form1->Systems()->Fit(
-      *expansion, QString::fromStdString(Form1->Right->Text()), FitPlace::FromTurtle);
-  if (found) Form1->Ahead->SetText(found->Step.toStdString());
+      *expansion, QString::fromStdString(Form1->Right->Text()), FitPlace::Centred);
+  if (!found) return;
+  Form1->Ahead->SetText(found->Step.toStdString());
+  if (found->Start && Form1->Systems()->SetTurtleDown) Form1->Systems()->SetTurtleDown(*found->Start);
 }
 
 void MainWindow::SetBusy(bool busy) {

@@ -23,7 +23,9 @@
 #include "ClickAndWait.h"
 #include "CommandField.h"
 #include "FileActions.h"
+#include "FormFit.h"
 #include "LSystemDialog.h"
+#include "LSystemRun.h"
 #include "ModalDialog.h"
 #include "OffscreenApplication.h"
 #include "ProgramIcon.h"
@@ -244,21 +246,33 @@ TEST_F(Frame, SystemItemsActThroughTheMenu) {
   EXPECT_EQ(Window.Form1->Files()->LastFolder(), folderBefore);
   EXPECT_TRUE(Window.RecentFiles().isEmpty()) << "an example is no file of the person's";
 
-  // "Подобрать шаг" fits the step to the system shown and types it.
-  const StepFit expected =
-      FitStep(Window.Form1->Behaviour().Engine().State(), 90, square.File.Expansion);
+  // "Подобрать шаг" fits the system shown centred, as the dialog does by
+  // default: it types the step and sets the turtle down at the start.
+  const auto centredFit = [&](const LSystemExpansion& expansion) {
+    ExpansionSource commands(expansion);
+    return FitStep(Window.Form1->Behaviour().Engine().State(), 90, commands, FitPlace::Centred,
+                   {kSurfaceSize, kSurfaceSize, kSurfaceFitMargin});
+  };
+  const StepFit expected = centredFit(square.File.Expansion);
   ASSERT_EQ(expected.Outcome, StepFitOutcome::Found);
+  ASSERT_TRUE(expected.Start);
+  ASSERT_NE(*expected.Start, (FitStart{0, 0})) << "the square grows to one side";
   ChooseFromMenu(Window.SystemMenu, Window.FitStepAction);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Window.Form1->Busy(); }, 20000));
   EXPECT_EQ(Window.Form1->Ahead->Text(), expected.StepText);
+  EXPECT_EQ(Window.Form1->Behaviour().Engine().State().X, expected.Start->X);
+  EXPECT_EQ(Window.Form1->Behaviour().Engine().State().Y, expected.Start->Y);
 
-  // And for a plain command string, as the commands it holds.
+  // And for a plain command string, as the commands it holds, from where the
+  // first fit set the turtle down.
   Window.Form1->Algo->SetText("FF+FF");
-  const StepFit plain = FitStep(Window.Form1->Behaviour().Engine().State(), 90,
-                                LSystemExpansion{LSystem{"FF+FF", {}}, 0});
+  const StepFit plain = centredFit(LSystemExpansion{LSystem{"FF+FF", {}}, 0});
+  ASSERT_TRUE(plain.Start);
   ChooseFromMenu(Window.SystemMenu, Window.FitStepAction);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Window.Form1->Busy(); }, 20000));
   EXPECT_EQ(Window.Form1->Ahead->Text(), plain.StepText);
+  EXPECT_EQ(Window.Form1->Behaviour().Engine().State().X, plain.Start->X);
+  EXPECT_EQ(Window.Form1->Behaviour().Engine().State().Y, plain.Start->Y);
 
   bool opened = HandleModalDuring<LSystemDialog>(
       [&] { ChooseFromMenu(Window.SystemMenu, Window.Form1->Systems()->Action); },
