@@ -48,9 +48,9 @@ class PiecePlayer {
   // cannot fill the saved states' stack; anything else, and any section
   // whose headings are not all exact (SectionExact), runs its bytes through
   // DecodeCommands from where it starts.
-  template <Turtle::Checks kChecks>
-  void Play(Turtle::Moves<kChecks>& moves, const CompiledPiece& piece, std::string_view commands,
-            double step, double angle, double left) {
+  template <Turtle::Checks kChecks, bool kToSink>
+  void Play(Turtle::Moves<kChecks, kToSink>& moves, const CompiledPiece& piece,
+            std::string_view commands, double step, double angle, double left) {
     if constexpr (kChecks != Turtle::Checks::NoneExactTurns) {
       DecodeCommands(commands, step, angle, left, moves);
     } else {
@@ -59,9 +59,11 @@ class PiecePlayer {
   }
 
  private:
-  using ExactMoves = Turtle::Moves<Turtle::Checks::NoneExactTurns>;
+  template <bool kToSink>
+  using ExactMoves = Turtle::Moves<Turtle::Checks::NoneExactTurns, kToSink>;
 
-  void PlayExact(ExactMoves& moves, const CompiledPiece& piece, std::string_view commands,
+  template <bool kToSink>
+  void PlayExact(ExactMoves<kToSink>& moves, const CompiledPiece& piece, std::string_view commands,
                  double step, double angle, double left) {
     if (moves.SavedCount_ + piece.MostSavedAbove() + piece.OuterRestores() > kMaxSavedStates) {
       // A save may fail, which the byte run reports where it comes.
@@ -88,7 +90,8 @@ class PiecePlayer {
 
   // The heading, the step along X and the step along Y for every net turn
   // count of the section, from the moves' heading at its start.
-  void FillHeadings(ExactMoves& moves, const PieceSection& section, double step, double angle) {
+  template <bool kToSink>
+  void FillHeadings(ExactMoves<kToSink>& moves, const PieceSection& section, double step, double angle) {
     const double base = moves.State_.D;
     const auto size = static_cast<std::size_t>(section.MostTurns - section.LeastTurns) + 1;
     if (Headings_.size() < size) {
@@ -110,8 +113,10 @@ class PiecePlayer {
   double HeadingAt(int32_t turns) const { return Headings_[static_cast<std::size_t>(turns - Least_)]; }
 
   // Plays one section's events; an outer restore, which ends every section
-  // but the last, is the moves' own.
-  void PlaySection(ExactMoves& moves, std::span<const PieceEvent> events) {
+  // but the last, is the moves' own. With kToSink the attached sink is told
+  // every line and every jump, as the moves tell it.
+  template <bool kToSink>
+  void PlaySection(ExactMoves<kToSink>& moves, std::span<const PieceEvent> events) {
     const Extended* const stepX = StepX_.data() - Least_;
     const Extended* const stepY = StepY_.data() - Least_;
     Surface& surface = moves.Turtle_.Surface_;
@@ -130,6 +135,7 @@ class PiecePlayer {
         const PixelPoint to = PixelInRange(x, y);
         surface.DrawLine(at, to);
         at = to;
+        if constexpr (kToSink) moves.Turtle_.Sink_->LineTo(x, y, HeadingAt(turns));
         shown = true;
         continue;
       }
@@ -151,6 +157,7 @@ class PiecePlayer {
         x = slot.X;
         y = slot.Y;
         at = PixelInRange(x, y);
+        if constexpr (kToSink) moves.Turtle_.Sink_->JumpTo(x, y);
       } else {
         moves.State_ = {x, y, heading, penDown};
         moves.At_ = at;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <map>
 #include <memory>
 #include <random>
@@ -12,6 +13,7 @@
 #include "ByteRun.h"
 #include "CommandRun.h"
 #include "CompiledPiece.h"
+#include "DrawingSink.h"
 #include "LSystemRun.h"
 #include "LSystemWalk.h"
 #include "PieceRun.h"
@@ -132,13 +134,36 @@ RunOutcome RunCompiled(Turtle& turtle, std::string_view commands, double step, d
   return RunOutcome::Completed;
 }
 
+// Writes down every move a sink is told, bit for bit.
+class MoveLog final : public DrawingSink {
+ public:
+  void Reset(ClientSize client) noexcept override { Add(0, client.Width, client.Height, 0); }
+  void JumpTo(double x, double y) noexcept override { Add(1, x, y, 0); }
+  void LineTo(double x, double y, double heading) noexcept override { Add(2, x, y, heading); }
+  std::vector<uint64_t> Told;
+
+ private:
+  void Add(uint64_t kind, double a, double b, double c) {
+    Told.insert(Told.end(), {kind, std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(b),
+                             std::bit_cast<uint64_t>(c)});
+  }
+};
+
 // Runs `prefix` by bytes on two fresh turtles, so that they start alike with
 // saved states and a heading of their own, then `commands` compiled and
 // played on one and byte by byte on the other, and says what differs.
+// With `sinks`, both turtles have a sink attached, and what they are told
+// is compared too.
 std::string CompareRuns(std::string_view prefix, std::string_view commands, double step,
-                        double angle, uint64_t cancelAt = UINT64_MAX) {
+                        double angle, uint64_t cancelAt = UINT64_MAX, bool sinks = false) {
   auto played = std::make_unique<Turtle>();
   auto reference = std::make_unique<Turtle>();
+  MoveLog playedLog;
+  MoveLog referenceLog;
+  if (sinks) {
+    played->AttachSink(&playedLog);
+    reference->AttachSink(&referenceLog);
+  }
   played->Reset(kDesignedClient);
   reference->Reset(kDesignedClient);
   const std::string startPlayed = Ending([&] { return RunByteByByte(*played, prefix, step, angle); });
@@ -160,6 +185,10 @@ std::string CompareRuns(std::string_view prefix, std::string_view commands, doub
                   playedControl.Total() != referenceControl.Total())) {
     return "progress " + std::to_string(playedControl.Done()) + " expected " +
            std::to_string(referenceControl.Done());
+  }
+  if (playedLog.Told != referenceLog.Told) {
+    return "the sinks were told " + std::to_string(playedLog.Told.size() / 4) + " moves, expected " +
+           std::to_string(referenceLog.Told.size() / 4);
   }
   return TurtleDifference(*played, *reference);
 }
@@ -191,6 +220,7 @@ TEST(PiecePlayTest, HandPickedStringsPlayAsTheyRun) {
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.Prefix + std::string(" | ") + c.Commands.substr(0, 40));
     EXPECT_EQ(CompareRuns(c.Prefix, c.Commands, c.Step, c.Angle), "");
+    EXPECT_EQ(CompareRuns(c.Prefix, c.Commands, c.Step, c.Angle, UINT64_MAX, true), "") << "with sinks";
   }
 }
 
@@ -236,7 +266,9 @@ TEST(PiecePlayTest, RandomStringsPlayAsTheyRun) {
     const std::size_t length = round % 5 == 0 ? 4096 + random() % 9000 : random() % 600;
     const std::string commands = RandomCommands(random, length, round % 3);
     SCOPED_TRACE("round " + std::to_string(round) + ", prefix '" + prefix + "'");
-    ASSERT_EQ(CompareRuns(prefix, commands, setting.Step, setting.Angle), "") << commands;
+    ASSERT_EQ(CompareRuns(prefix, commands, setting.Step, setting.Angle, UINT64_MAX, round % 2 == 0),
+              "")
+        << commands;
   }
 }
 
@@ -247,7 +279,7 @@ TEST(PiecePlayTest, CancelledRunsStopWhereTheyStop) {
     const std::string commands = RandomCommands(random, 3000 + random() % 20000, 1);
     const uint64_t cancelAt = random() % commands.size();
     SCOPED_TRACE("round " + std::to_string(round) + ", cancel at " + std::to_string(cancelAt));
-    ASSERT_EQ(CompareRuns("", commands, setting.Step, setting.Angle, cancelAt), "");
+    ASSERT_EQ(CompareRuns("", commands, setting.Step, setting.Angle, cancelAt, round % 2 == 0), "");
   }
 }
 
@@ -311,6 +343,12 @@ TEST(PiecePlayTest, RandomSystemsPlayAsTheirExpansionsRun) {
     auto reference = std::make_unique<Turtle>();
     played->Reset(kDesignedClient);
     reference->Reset(kDesignedClient);
+    MoveLog playedMoves;
+    MoveLog referenceMoves;
+    if (round % 2 == 1) {
+      played->AttachSink(&playedMoves);
+      reference->AttachSink(&referenceMoves);
+    }
     ExpansionSource source(expansion);
     UnheldSource unheld(Expand(system, rounds));
     const std::string playedEnd = Ending([&] {
@@ -324,6 +362,7 @@ TEST(PiecePlayTest, RandomSystemsPlayAsTheirExpansionsRun) {
                  std::to_string(rounds) + " rounds, " + std::to_string(length) + " bytes");
     ASSERT_EQ(playedEnd, referenceEnd);
     ASSERT_EQ(playedLog.Reports, referenceLog.Reports);
+    ASSERT_EQ(playedMoves.Told, referenceMoves.Told);
     ASSERT_EQ(TurtleDifference(*played, *reference), "");
     ++endings[playedEnd.substr(0, 5)];
   }
