@@ -5,6 +5,7 @@
 // bytes stand for taken once, when the piece was compiled.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -144,6 +145,7 @@ class PiecePlayer {
       if (kind == PieceEventKind::Save) {
         // Field by field: a whole-state copy goes in pieces that the
         // restore's read cannot take from the stores.
+        SavedPixels_[static_cast<std::size_t>(moves.SavedCount_)] = at;
         TTurtleState& slot = saved[moves.SavedCount_++];
         slot.X = x;
         slot.Y = y;
@@ -156,7 +158,7 @@ class PiecePlayer {
         const TTurtleState& slot = saved[--moves.SavedCount_];
         x = slot.X;
         y = slot.Y;
-        at = PixelInRange(x, y);
+        at = SavedPixels_[static_cast<std::size_t>(moves.SavedCount_)];
         if constexpr (kToSink) moves.Turtle_.Sink_->JumpTo(x, y);
       } else {
         moves.State_ = {x, y, heading, penDown};
@@ -188,6 +190,11 @@ class PiecePlayer {
 #endif
   }
 
+  // The pixel of each state saved in the piece being played, which a
+  // restore would otherwise round again: the surface's current point is
+  // always the pixel of the turtle's position, as every move, restore,
+  // lift and reset sets them together.
+  std::array<PixelPoint, kMaxSavedStates> SavedPixels_{};
   std::vector<double> Headings_;
   std::vector<Extended> StepX_;
   std::vector<Extended> StepY_;

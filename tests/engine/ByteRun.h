@@ -1,17 +1,24 @@
 #pragma once
 
 // The command run as it was before pieces were compiled, kept as the
-// reference the compiled play is compared with, and the comparison of two
-// turtles down to their saved states.
+// reference the compiled play is compared with; the same run with every
+// stretch compiled and played; a sink that writes down what it is told; and
+// the comparison of two turtles down to their saved states.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommandDecode.h"
 #include "CommandRun.h"
+#include "CompiledPiece.h"
+#include "DrawingSink.h"
+#include "PiecePlay.h"
+#include "PieceRun.h"
 #include "RunControl.h"
 #include "RunChecks.h"
 #include "Turtle.h"
@@ -41,6 +48,37 @@ inline RunOutcome RunByteByByte(Turtle& turtle, std::string_view commands, doubl
   return RunOutcome::Completed;
 }
 
+// RunByteByByte with each stretch compiled and played.
+inline RunOutcome RunCompiled(Turtle& turtle, std::string_view commands, double step, double angle,
+                       RunControl* control) {
+  CompiledPiece piece;
+  PiecePlayer player;
+  const uint64_t total = commands.size();
+  for (uint64_t done = 0; done < total; done += RunControl::kCheckInterval) {
+    if (control != nullptr && !control->Continue(done, total)) return RunOutcome::Cancelled;
+    const std::string_view stretch = commands.substr(done, RunControl::kCheckInterval);
+    piece.Compile(stretch);
+    PlayPiece(turtle, player, piece, stretch, step, angle);
+  }
+  if (control != nullptr) control->Continue(total, total);
+  return RunOutcome::Completed;
+}
+
+// Writes down every move a sink is told, bit for bit.
+class MoveLog final : public DrawingSink {
+ public:
+  void Reset(ClientSize client) noexcept override { Add(0, client.Width, client.Height, 0); }
+  void JumpTo(double x, double y) noexcept override { Add(1, x, y, 0); }
+  void LineTo(double x, double y, double heading) noexcept override { Add(2, x, y, heading); }
+  std::vector<uint64_t> Told;
+
+ private:
+  void Add(uint64_t kind, double a, double b, double c) {
+    Told.insert(Told.end(), {kind, std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(b),
+                             std::bit_cast<uint64_t>(c)});
+  }
+};
+
 // How a run ended: completed, cancelled, or the error's text.
 inline std::string Ending(const auto& run) {
   try {
@@ -67,8 +105,13 @@ inline std::string TurtleDifference(const Turtle& a, const Turtle& b) {
            std::to_string(b.SavedCount()) + ", activity '" + a.Status().PanelText(4) + "' / '" +
            b.Status().PanelText(4) + "'";
   }
-  const auto left = std::make_unique<Turtle>(a);
-  const auto right = std::make_unique<Turtle>(b);
+  if (a.SavedCount() == 0) return "";
+  // Kept from call to call, as a turtle is large enough to be mapped afresh
+  // each time, which a fuzzer's many short runs would spend most time on.
+  static const auto left = std::make_unique<Turtle>();
+  static const auto right = std::make_unique<Turtle>();
+  *left = a;
+  *right = b;
   for (int32_t depth = a.SavedCount(); depth > 0; --depth) {
     const std::string leftEnd = Ending([&] {
       left->Restore();

@@ -118,37 +118,6 @@ TEST(SectionExactTest, AcceptsOnlyHeadingsThatEveryTurnReachesExactly) {
 // ---------------------------------------------------------------------------
 // The compiled play against the byte run.
 
-// RunByteByByte with each stretch compiled and played.
-RunOutcome RunCompiled(Turtle& turtle, std::string_view commands, double step, double angle,
-                       RunControl* control) {
-  CompiledPiece piece;
-  PiecePlayer player;
-  const uint64_t total = commands.size();
-  for (uint64_t done = 0; done < total; done += RunControl::kCheckInterval) {
-    if (control != nullptr && !control->Continue(done, total)) return RunOutcome::Cancelled;
-    const std::string_view stretch = commands.substr(done, RunControl::kCheckInterval);
-    piece.Compile(stretch);
-    PlayPiece(turtle, player, piece, stretch, step, angle);
-  }
-  if (control != nullptr) control->Continue(total, total);
-  return RunOutcome::Completed;
-}
-
-// Writes down every move a sink is told, bit for bit.
-class MoveLog final : public DrawingSink {
- public:
-  void Reset(ClientSize client) noexcept override { Add(0, client.Width, client.Height, 0); }
-  void JumpTo(double x, double y) noexcept override { Add(1, x, y, 0); }
-  void LineTo(double x, double y, double heading) noexcept override { Add(2, x, y, heading); }
-  std::vector<uint64_t> Told;
-
- private:
-  void Add(uint64_t kind, double a, double b, double c) {
-    Told.insert(Told.end(), {kind, std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(b),
-                             std::bit_cast<uint64_t>(c)});
-  }
-};
-
 // Runs `prefix` by bytes on two fresh turtles, so that they start alike with
 // saved states and a heading of their own, then `commands` compiled and
 // played on one and byte by byte on the other, and says what differs.
