@@ -60,6 +60,10 @@ class PiecePlayer {
   }
 
  private:
+  // Headings a section may have beyond half its events and still be played
+  // compiled, so that short sections are.
+  static constexpr std::size_t kFewHeadings = 16;
+
   template <bool kToSink>
   using ExactMoves = Turtle::Moves<Turtle::Checks::NoneExactTurns, kToSink>;
 
@@ -75,12 +79,17 @@ class PiecePlayer {
     const auto& sections = piece.Sections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
       const PieceSection& section = sections[s];
-      if (!SectionExact(moves.State_.D, angle, section.TurnBytes)) {
+      const std::size_t end = s + 1 < sections.size() ? sections[s + 1].FirstEvent : events.size();
+      // A section that meets a new heading at nearly every event gains
+      // nothing from its table, whose filling then costs as much as the
+      // moves save: its bytes run as they are.
+      const auto headings = static_cast<std::size_t>(section.MostTurns - section.LeastTurns) + 1;
+      if (!SectionExact(moves.State_.D, angle, section.TurnBytes) ||
+          headings > (end - section.FirstEvent) / 2 + kFewHeadings) {
         DecodeCommands(commands.substr(section.FirstByte), step, angle, left, moves);
         return;
       }
       FillHeadings(moves, section, step, angle);
-      const std::size_t end = s + 1 < sections.size() ? sections[s + 1].FirstEvent : events.size();
       PlaySection(moves, events.subspan(section.FirstEvent, end - section.FirstEvent));
     }
     const PieceEnd& pieceEnd = piece.End();
