@@ -9,6 +9,7 @@
 #include "FileNames.h"
 #include "LicenceNotice.h"
 #include "RuleLine.h"
+#include "SvgFile.h"
 
 namespace cherepakha {
 namespace {
@@ -304,7 +305,9 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
         std::get<LSystemExpansion*>(expansion)->Rounds = *rounds;
         break;
       }
-      case OptionKind::Output: request.OutputPath = std::string(value); break;
+      case OptionKind::Output:
+        (IsSvgFileName(value) ? request.SvgOutputPath : request.OutputPath) = std::string(value);
+        break;
       case OptionKind::SaveAlgo: request.SaveAlgoPath = std::string(value); break;
       case OptionKind::SaveLSystem: request.SaveLSystemPath = std::string(value); break;
       case OptionKind::Client: {
@@ -331,8 +334,8 @@ ParsedArguments ParseRenderArguments(std::span<const std::string_view> args) {
     }
   }
   if (request.ListPath) {
-    if (!request.Actions.empty() || request.OutputPath || request.SaveAlgoPath ||
-        request.SaveLSystemPath) {
+    if (!request.Actions.empty() || request.OutputPath || request.SvgOutputPath ||
+        request.SaveAlgoPath || request.SaveLSystemPath) {
       return Usage("'--list-entries' lists a file and does nothing else: no action or output with it");
     }
     request.Mode = RenderMode::ListEntries;
@@ -379,6 +382,9 @@ Actions run in the order given, after start-up:
                     drawing, its heading and saved states kept
 Options, anywhere:
   -o, --output PATH write the 400x400 surface as a PNG file when all actions have run
+                    (a PATH ending in '.svg', in any case, is written as an SVG
+                    picture as the turtle draws, vectors of every line drawn
+                    since the last reset; one -o of each kind writes both)
   --save-algo PATH  write the command field's text to PATH when all actions
                     have run; an expansion is written out in full
   --save-lsystem PATH
@@ -432,6 +438,13 @@ when N is even; colours (C, <, >) are dropped. An entry that uses G or M (a
 move without drawing), '!', '\', '/', '@' or '|' with N odd is refused.
   cherepakha-render --list-entries koch.l
   cherepakha-render --ahead 2 --lsystem koch.l --entry Koch1 run -o koch.png
+
+The SVG picture has the surface's size in user units, a white background,
+the reset's outline where the surface shows it, and one <path> for each
+drawing between resets (split every 32 KiB of path data): lines
+joined, straight runs merged, a jump back by ']' starting a subpath, the
+positions as computed to a thousandth, clipped a unit past the picture:
+  cherepakha-render --lsystem dragon.lsys --fit run -o dragon.png -o dragon.svg
 
 Files are written to a temporary file in their folder and renamed into
 place when complete: an interrupted, killed or failed render leaves PATH as

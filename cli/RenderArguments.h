@@ -87,7 +87,8 @@ enum class RenderMode { Render, Help, Version, ListEntries };
 struct RenderRequest {
   RenderMode Mode = RenderMode::Render;
   std::vector<Action> Actions;
-  std::optional<std::string> OutputPath;
+  std::optional<std::string> OutputPath;       // -o: the PNG picture
+  std::optional<std::string> SvgOutputPath;    // -o NAME.svg: the SVG picture
   std::optional<std::string> SaveAlgoPath;     // --save-algo
   std::optional<std::string> SaveLSystemPath;  // --save-lsystem
   std::optional<std::string> ListPath;         // --list-entries
@@ -109,7 +110,9 @@ struct ParsedArguments {
 // after it are not looked at. A value-taking option takes the next argument
 // whatever it looks like ("--ahead -10" types "-10"); long options also take
 // "--name=VALUE". A later -o, --save-algo, --save-lsystem, --client or
-// --margin replaces an earlier one. An --axiom and the --rule and
+// --margin replaces an earlier one; for -o, an earlier one of the same kind:
+// a name ending in ".svg" in any case asks for the SVG picture, any other
+// for the PNG, so one run can write both. An --axiom and the --rule and
 // --iterations options after it, up to the next action, make one
 // TypeLSystem action in the --axiom's place; likewise the --entry and
 // --iterations options after a --lsystem of a collection complete its

@@ -21,6 +21,7 @@
 #include "ProgressLine.h"
 #include "Render.h"
 #include "RenderArguments.h"
+#include "SvgFile.h"
 
 namespace cherepakha {
 namespace {
@@ -82,10 +83,23 @@ int Render(RenderRequest& request) {
     if (std::optional<std::string> error = savedSystem->Open()) return UsageError(*error);
   }
 
+  std::optional<OutputFile> svgFile;
+  if (request.SvgOutputPath) {
+    svgFile.emplace(*request.SvgOutputPath, FileTask::SavePicture);
+    if (std::optional<std::string> error = svgFile->Open()) return UsageError(*error);
+  }
+  // Made before the form, so that the form, which is told of it, goes first.
+  std::unique_ptr<SvgFile> svg;
+
   // The form holds the saved-state stack and the surface; it lives on the heap
   // rather than the stack.
   auto form = NamingOutOfMemory("cannot make the drawing surface",
                                 [&] { return std::make_unique<Form>(request.Client); });
+  if (svgFile) {
+    // Attached right after start-up, whose reset it is told first.
+    svg = std::make_unique<SvgFile>(svgFile->File(), kSurfaceSize, kSurfaceSize);
+    form->AttachSink(&svg->Sink());
+  }
   std::optional<ProgressLine> progress;
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   std::vector<std::string> reports;
@@ -104,6 +118,10 @@ int Render(RenderRequest& request) {
                           [&] { return image->Finish(form->Canvas()); });
     if (error) return UsageError(*error);
   }
+  if (svg) {
+    const std::optional<std::string> error = svgFile->Text(svg->Finish());
+    if (error) return UsageError(*error);
+  }
   if (savedAlgo) {
     const std::optional<std::string> error =
         NamingOutOfMemory(savedAlgo->TaskText(),
@@ -117,6 +135,9 @@ int Render(RenderRequest& request) {
   }
   if (image) {
     if (std::optional<std::string> error = image->Place()) return UsageError(*error);
+  }
+  if (svgFile) {
+    if (std::optional<std::string> error = svgFile->Place()) return UsageError(*error);
   }
   if (savedAlgo) {
     if (std::optional<std::string> error = savedAlgo->Place()) return UsageError(*error);

@@ -43,6 +43,7 @@ std::vector<std::string> RequestArguments(const RenderRequest& request) {
   if (request.ListPath) arguments.insert(arguments.end(), {"--list-entries", *request.ListPath});
   for (const Action& action : request.Actions) std::visit(ActionArguments{arguments}, action);
   if (request.OutputPath) arguments.insert(arguments.end(), {"-o", *request.OutputPath});
+  if (request.SvgOutputPath) arguments.insert(arguments.end(), {"-o", *request.SvgOutputPath});
   if (request.SaveAlgoPath)
     arguments.insert(arguments.end(), {"--save-algo", *request.SaveAlgoPath});
   if (request.SaveLSystemPath)

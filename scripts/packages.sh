@@ -12,6 +12,9 @@ cherepakha_packages=(
   # The completion test asks bash-completion's own functions; without them it
   # would skip itself, as it did on a fresh root.
   bash-completion
+  # rsvg-convert, with which the renderer's SVG pictures are drawn and
+  # compared with its PNG of the same run.
+  librsvg2-bin
 )
 
 install_packages() {

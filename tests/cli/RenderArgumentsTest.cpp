@@ -23,6 +23,7 @@ std::string Describe(const RenderRequest& request) {
   std::string text = "render " + std::to_string(request.Client.Width) + "x" +
                      std::to_string(request.Client.Height);
   text += request.OutputPath ? " -o " + *request.OutputPath : " no output";
+  if (request.SvgOutputPath) text += " svg " + *request.SvgOutputPath;
   if (request.SaveAlgoPath) text += " --save-algo " + *request.SaveAlgoPath;
   if (request.SaveLSystemPath) text += " --save-lsystem " + *request.SaveLSystemPath;
   if (request.Margin) text += " margin " + std::to_string(*request.Margin);
@@ -81,6 +82,14 @@ const ParseCase kParseCases[] = {
     // Options anywhere; the last -o and --client count.
     {{"forward", "-o", "a.png", "right", "--output", "b.png"},
      "render 553x479 -o b.png: forward right"},
+    // The ending of -o's name, in any case, decides between the PNG and the
+    // SVG; the last -o of each kind counts.
+    {{"-o", "a.svg", "forward", "-o", "b.png"}, "render 553x479 -o b.png svg a.svg: forward"},
+    {{"-o", "a.SVG", "--output=b.Svg"}, "render 553x479 no output svg b.Svg:"},
+    {{"-o", "a.svg", "-o", "b.png", "-o", "c.png"}, "render 553x479 -o c.png svg a.svg:"},
+    {{"-o", ".svg"}, "render 553x479 no output svg .svg:"},
+    {{"-o", "a.svgz", "-o", "svg", "-o", "a.svg.png"}, "render 553x479 -o a.svg.png:"},
+    {{"-o", "picture.svg/"}, "render 553x479 -o picture.svg/:"},
     {{"--client", "10x10", "forward", "--client", "20x30"}, "render 20x30 no output: forward"},
     {{"--client", "0x0"}, "render 0x0 no output:"},
     {{"--client", "1000000x1000000"}, "render 1000000x1000000 no output:"},
@@ -138,6 +147,8 @@ const ParseCase kParseCases[] = {
      "render 553x479 no output: lsystem=[F|0] lsystem-file=[a.l] rounds=2"},
     {{"--list-entries", "a.l", "--client", "5x5"}, "list [a.l] 5x5"},
     {{"--list-entries", "a.l", "-o", "x.png"},
+     "error: '--list-entries' lists a file and does nothing else: no action or output with it"},
+    {{"--list-entries", "a.l", "-o", "x.svg"},
      "error: '--list-entries' lists a file and does nothing else: no action or output with it"},
     {{"--iterations", "007", "--axiom", "F"}, "error: '--iterations' without '--axiom'"},
     {{"--rule", "F=FF"}, "error: '--rule' without '--axiom'"},
