@@ -26,6 +26,15 @@
 // today's (Baseline.h), so the summary names them "today's exact" and
 // "today's floor".
 //
+// The "PairedStreamed" benchmarks run, in each iteration, the expansion
+// streamed as it was run before the walk's blocks were compiled (today's
+// streamed run, kept by running the walk through a source RunSource does not
+// recognise), the streamed run with compiled blocks (RunLSystem), the least
+// work over the same segments (each move's heading known beforehand: the
+// additions, the stores, the roundings and the pixel store alone) and the
+// compiled run watched, and report the medians of compiled / today's,
+// compiled / least work and watched / plain, with nanoseconds per segment.
+//
 // Every benchmark checks its result after the timed loop against figures
 // computed by an independent run, and fails with SkipWithError when they
 // differ; the program then exits with status 1.
@@ -36,6 +45,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -46,10 +56,13 @@
 
 #include "Baseline.h"
 #include "CommandRun.h"
+#include "CompiledPiece.h"
 #include "Drawings.h"
 #include "Extended.h"
 #include "LSystem.h"
 #include "LSystemRun.h"
+#include "PositionPixel.h"
+#include "SourceRun.h"
 #include "RunControl.h"
 #include "StatusLine.h"
 #include "Surface.h"
@@ -347,6 +360,162 @@ void PairedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
 }
 
 // ---------------------------------------------------------------------------
+// The streamed run with compiled pieces beside today's streamed run and the
+// least work.
+
+// The expansion as a source that RunSource cannot recognise as one, so that
+// it runs the walk's pieces byte by byte: the streamed run as it was before
+// the walk's blocks were played compiled, kept as today's reference.
+class TodaysExpansion final : public CommandSource {
+ public:
+  explicit TodaysExpansion(const LSystemExpansion& expansion) : Inner_(expansion) {}
+  uint64_t Restart() override { return Inner_.Restart(); }
+  std::size_t Next(std::span<char> buffer) override { return Inner_.Next(buffer); }
+
+ private:
+  ExpansionSource Inner_;
+};
+
+// A drawing's moves with their headings known beforehand: each forward
+// move's step along X and Y, and the saves and restores between them.
+struct LeastWorkPlan {
+  std::vector<int32_t> Events;  // PieceEvent: a move's heading or a mark
+  std::vector<Extended> StepX;
+  std::vector<Extended> StepY;
+  int32_t Least = 0;
+};
+
+// The plan of a drawing run from a reset turtle, whose turns are exact.
+LeastWorkPlan PlanLeastWork(const std::string& commands, double step, double angle) {
+  CompiledPiece piece;
+  piece.Compile(commands);
+  LeastWorkPlan plan;
+  plan.Events.assign(piece.Events().begin(), piece.Events().end());
+  const PieceSection& section = piece.Sections().front();
+  plan.Least = section.LeastTurns;
+  for (int32_t turns = section.LeastTurns; turns <= section.MostTurns; ++turns) {
+    const Extended r = Radians(0 - turns * angle);
+    plan.StepX.push_back(Cos(r) * step);
+    plan.StepY.push_back(Sin(r) * step);
+  }
+  return plan;
+}
+
+// coordinate + step in extended precision, stored as a double, the
+// coordinate kept in memory: the least a move's addition costs.
+inline void AddInMemory(double& coordinate, const Extended& step) {
+#if CHEREPAKHA_X87
+  asm("fldt %1\n\tfaddl %0\n\tfstpl %0" : "+m"(coordinate) : "m"(step) : "st");
+#else
+  coordinate = static_cast<double>(coordinate + step);
+#endif
+}
+
+// The least work: per move the two additions and stores, the roundings to
+// the pixel grid and the short line's pixel store; per save and restore
+// the position's copy. No status line, no activity, no decisions but the
+// marks'. Returns where it ends.
+PixelPoint RunLeastWork(const LeastWorkPlan& plan, Surface& surface) {
+  struct Saved {
+    double X, Y;
+    PixelPoint At;
+  };
+  std::vector<Saved> saved;
+  saved.reserve(kMaxSavedStates);
+  const Extended* stepX = plan.StepX.data() - plan.Least;
+  const Extended* stepY = plan.StepY.data() - plan.Least;
+  double x = 0;
+  double y = 0;
+  PixelPoint at{kOriginPixel, kOriginPixel};
+  for (const int32_t event : plan.Events) {
+    const PieceEventKind kind = KindOf(event);
+    if (kind == PieceEventKind::Forward) [[likely]] {
+      AddInMemory(x, stepX[TurnsOf(event)]);
+      AddInMemory(y, stepY[TurnsOf(event)]);
+      const PixelPoint to = PixelInRange(x, y);
+      surface.DrawLine(at, to);
+      at = to;
+    } else if (kind == PieceEventKind::Save) {
+      saved.push_back({x, y, at});
+    } else if (!saved.empty()) {
+      x = saved.back().X;
+      y = saved.back().Y;
+      at = saved.back().At;
+      saved.pop_back();
+    }
+  }
+  return at;
+}
+
+// Today's streamed run, the streamed run with compiled blocks, the least
+// work and the compiled run watched, one after another in each iteration;
+// the medians of the ratios iteration by iteration, and the compiled run's
+// and the least work's nanoseconds per segment.
+void PairedStreamed(benchmark::State& state, const DrawingRecipe* recipe) {
+  const Drawing& drawing = Prepare(*recipe);
+  if (!drawing.Problem.empty()) {
+    state.SkipWithError(drawing.Problem.c_str());
+    return;
+  }
+  const LSystemExpansion expansion{recipe->System, Smoke ? recipe->SmokeRounds : recipe->Rounds};
+  const LeastWorkPlan plan = PlanLeastWork(drawing.Commands, recipe->Step, recipe->Angle);
+  const double segments = static_cast<double>(
+      std::count(drawing.Commands.begin(), drawing.Commands.end(), 'F'));
+  auto today = std::make_unique<Turtle>();
+  auto compiled = std::make_unique<Turtle>();
+  auto watched = std::make_unique<Turtle>();
+  auto least = std::make_unique<Surface>();
+  PixelPoint leastEnd;
+  std::vector<double> toToday, toLeast, compiledNs, leastNs, watchedToPlain;
+  for (auto _ : state) {
+    const double start = ThreadSeconds();
+    today->Reset(kClient);
+    TodaysExpansion source(expansion);
+    RunSource(*today, source, recipe->Step, recipe->Angle);
+    benchmark::ClobberMemory();
+    const double todayEnd = ThreadSeconds();
+    compiled->Reset(kClient);
+    RunLSystem(*compiled, expansion, recipe->Step, recipe->Angle);
+    benchmark::ClobberMemory();
+    const double compiledEnd = ThreadSeconds();
+    least->SetBrushColor(kWhite);
+    least->Rectangle(0, 0, kClient.Width, kClient.Height);
+    leastEnd = RunLeastWork(plan, *least);
+    benchmark::DoNotOptimize(leastEnd);
+    benchmark::ClobberMemory();
+    const double leastEnd_ = ThreadSeconds();
+    watched->Reset(kClient);
+    RunControl control;
+    RunLSystem(*watched, expansion, recipe->Step, recipe->Angle, &control);
+    benchmark::ClobberMemory();
+    const double watchedEnd = ThreadSeconds();
+    const double compiledTime = compiledEnd - todayEnd;
+    watchedToPlain.push_back((watchedEnd - leastEnd_) / compiledTime);
+    toToday.push_back(compiledTime / (todayEnd - start));
+    toLeast.push_back(compiledTime / (leastEnd_ - compiledEnd));
+    compiledNs.push_back(compiledTime * 1e9 / segments);
+    leastNs.push_back((leastEnd_ - compiledEnd) * 1e9 / segments);
+  }
+  const std::string wrong = Differences(EngineFigures(*today), drawing.Engine) +
+                            Differences(EngineFigures(*compiled), drawing.Engine) +
+                            Differences(EngineFigures(*watched), drawing.Engine);
+  if (!wrong.empty()) {
+    state.SkipWithError(("the streamed runs differ: " + wrong).c_str());
+    return;
+  }
+  if (leastEnd != compiled->Canvas().CurrentPoint() ||
+      std::memcmp(least->Bits(), compiled->Canvas().Bits(), kSurfacePixels) != 0) {
+    state.SkipWithError("the least work drew another picture");
+    return;
+  }
+  state.counters["compiled/today"] = Median(toToday);
+  state.counters["compiled/least"] = Median(toLeast);
+  state.counters["compiled ns/seg"] = Median(compiledNs);
+  state.counters["least ns/seg"] = Median(leastNs);
+  state.counters["watched/plain"] = Median(watchedToPlain);
+}
+
+// ---------------------------------------------------------------------------
 // Far moves: lines whose ends lie up to 10^17 pixels away.
 
 __extension__ typedef __int128 Int128;
@@ -635,6 +804,11 @@ void RegisterAll() {
     const std::string unchecked = std::string("Unchecked/") + recipe.Name;
     limit(benchmark::RegisterBenchmark(unchecked.c_str(), BaselineDrawing, &recipe,
                                        RunUncheckedBaseline))
+        ->Unit(benchmark::kMillisecond);
+    const std::string streamedPair = std::string("PairedStreamed/") + recipe.Name;
+    benchmark::RegisterBenchmark(streamedPair.c_str(), PairedStreamed, &recipe)
+        ->Iterations(Smoke ? 1 : kPairedIterations)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
     const std::string paired = std::string("Paired/") + recipe.Name;
     benchmark::RegisterBenchmark(paired.c_str(), PairedDrawing, &recipe)

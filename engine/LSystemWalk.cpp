@@ -139,6 +139,41 @@ std::size_t LSystemWalk::Next(std::span<char> buffer) {
   return static_cast<std::size_t>(out - buffer.data());
 }
 
+std::size_t LSystemWalk::NextPart(std::span<char> buffer, Block& block) {
+  char* out = buffer.data();
+  char* const end = out + buffer.size();
+  while (out != end && !Stack_.empty()) {
+    Frame& top = Stack_.back();
+    if (top.At == top.End) {
+      Stack_.pop_back();
+      continue;
+    }
+    if (top.Verbatim) {
+      CopyWhatFits(top.At, top.End, out, end);
+      continue;
+    }
+    const auto symbol = static_cast<unsigned char>(*top.At);
+    const std::string* rule = Rules_[symbol];
+    const auto rewrites = Rounds_ - static_cast<uint32_t>(Stack_.size() - 1);
+    if (rule != nullptr && rewrites < EmptyAfter_[symbol] && rewrites == BlockRewrites_[symbol]) {
+      // Bytes already copied go first; the block comes whole at the next call.
+      if (out != buffer.data()) break;
+      ++top.At;
+      block = {symbol, Blocks_[symbol]};
+      return 0;
+    }
+    ++top.At;
+    if (rule == nullptr) {
+      *out++ = static_cast<char>(symbol);
+    } else if (rewrites >= EmptyAfter_[symbol]) {
+      // It comes to nothing.
+    } else {
+      Stack_.push_back({rule->data(), rule->data() + rule->size(), rewrites == 1});
+    }
+  }
+  return static_cast<std::size_t>(out - buffer.data());
+}
+
 std::string Expand(const LSystem& system, uint32_t rounds) {
   const uint64_t length = ExpansionLength(system, rounds);
   std::string text;

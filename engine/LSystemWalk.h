@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LSystem.h"
@@ -35,6 +36,19 @@ class LSystemWalk {
   // Copies the next bytes of the expansion into `buffer`, filling it unless
   // the expansion ends first; returns how many were copied, 0 at the end.
   std::size_t Next(std::span<char> buffer);
+
+  // The next part of the expansion: either bytes copied into `buffer`, as
+  // Next copies them but stopping before a block, or, when a block comes
+  // first, the block whole, which `block` then names (the symbol whose
+  // expansion it is, and its text, which lives as long as the walk) and
+  // which is passed over; `block` is left alone when bytes come. Returns
+  // the bytes copied, 0 for a block or at the end. A run keeps what it makes
+  // of a block, met again and again in a long expansion, by its symbol.
+  struct Block {
+    unsigned char Symbol = 0;
+    std::string_view Text;
+  };
+  std::size_t NextPart(std::span<char> buffer, Block& block);
 
  private:
   // A text being read: the next byte and the end. A verbatim text is fully

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "LSystemRun.h"
+
 namespace cherepakha {
 namespace {
 
@@ -37,6 +39,9 @@ class PieceControl final : public RunControl {
 
 RunOutcome RunSource(Turtle& turtle, CommandSource& source, double step, double angle,
                      RunControl* control) {
+  if (const auto* expansion = dynamic_cast<const ExpansionSource*>(&source)) {
+    return RunLSystem(turtle, expansion->Expansion(), step, angle, control);
+  }
   const uint64_t total = source.Restart();
   if (const std::optional<std::string_view> text = source.Held()) {
     return RunCommands(turtle, *text, step, angle, control);

@@ -20,7 +20,7 @@ void Turtle::Reset(ClientSize client) {
 }
 
 void Turtle::AttachSink(DrawingSink* sink) {
-  if (sink != nullptr && !SinkMoves_) SinkMoves_ = std::make_unique<ToldMove[]>(kSinkBatch);
+  if (sink != nullptr) SinkMoves_.resize(kSinkBatch);
   Sink_ = sink;
   if (sink == nullptr) return;
   sink->Reset(ResetClient_);

@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "ClientSize.h"
 #include "DrawingSink.h"
@@ -24,6 +24,8 @@
 namespace cherepakha {
 
 inline constexpr int kMaxSavedStates = 1000;
+
+class PiecePlayer;
 
 // The turtle: its state, the saved-state stack, the surface it draws on and
 // the status line it reports to.
@@ -221,7 +223,7 @@ class Turtle {
     }
     void TellGathered() {
       if (Gathered_ == 0) return;
-      Turtle_.Sink_->Told({Turtle_.SinkMoves_.get(), Gathered_});
+      Turtle_.Sink_->Told({Turtle_.SinkMoves_.data(), Gathered_});
       Gathered_ = 0;
     }
 
@@ -262,6 +264,9 @@ class Turtle {
     // Moves gathered for the sink and not yet told.
     std::size_t Gathered_ = 0;
     Fault Fault_ = Fault::None;
+
+    // Plays compiled pieces on the copy (PiecePlay.h).
+    friend class PiecePlayer;
   };
 
   // Calls commands(moves), which must stop at the first move that returns
@@ -358,9 +363,13 @@ class Turtle {
   // Moves gathered for the sink, told kSinkBatch at a time and at the end
   // of every stretch, so that none waits past the moves that gathered it.
   static constexpr std::size_t kSinkBatch = 1024;
-  std::unique_ptr<ToldMove[]> SinkMoves_;
+  std::vector<ToldMove> SinkMoves_;
 
   HeadingTable Headings_;
+
+  // Reads the headings' table, the surface and the saved states as the
+  // moves do (PiecePlay.h).
+  friend class PiecePlayer;
 };
 
 }  // namespace cherepakha
