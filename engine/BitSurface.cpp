@@ -27,14 +27,15 @@ BitSurface::BitSurface(int64_t width, int64_t height)
       Height_(CheckedSide(height)),
       Stride_(static_cast<std::size_t>((width + 7) / 8)),
       Origin_{OriginPixelOf(width), OriginPixelOf(height)},
-      Current_(Origin_) {
+      Shift_{Origin_.X - kOriginPixel, Origin_.Y - kOriginPixel},
+      Current_{kOriginPixel, kOriginPixel} {
   Bits_.reset(static_cast<uint8_t*>(std::calloc(Stride_ * static_cast<std::size_t>(height), 1)));
   if (!Bits_) throw std::bad_alloc();
 }
 
 void BitSurface::Reset(ClientSize client) noexcept {
   Rectangle(0, 0, client.Width, client.Height);
-  Current_ = Origin_;
+  Current_ = {kOriginPixel, kOriginPixel};
   Placed_ = true;
 }
 
@@ -46,22 +47,21 @@ void BitSurface::LineTo(double x, double y, double /*heading*/) noexcept {
   const PixelPoint from = Current_;
   const bool fromPlaced = Placed_;
   Place(x, y);
-  if (fromPlaced && Placed_) DrawLine(from, Current_);
+  if (fromPlaced && Placed_) DrawGridLine(from, Current_);
 }
 
 void BitSurface::Told(std::span<const ToldMove> moves) noexcept {
-  // Called by name, so that the compiler inlines them into the loop.
+  // The turtle's pixels are all in the 64-bit range: it refuses a move
+  // before telling it otherwise.
   for (const ToldMove& move : moves) {
-    if (move.Jump) {
-      BitSurface::JumpTo(move.X, move.Y);
-    } else {
-      BitSurface::LineTo(move.X, move.Y, move.Heading);
-    }
+    if (!move.Jump && Placed_) DrawGridLine(Current_, move.Pixel);
+    Current_ = move.Pixel;
+    Placed_ = true;
   }
 }
 
 void BitSurface::Place(double x, double y) {
-  Placed_ = TryPixelFrom(Origin_, x, y, Current_);
+  Placed_ = TryPixelOf(x, y, Current_);
 }
 
 void BitSurface::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -113,6 +113,12 @@ void BitSurface::DrawClippedLine(PixelPoint from, PixelPoint to) {
   }
   const LineRun run = ClipLine(from, to, Bounds());
   VisitPixels(run, [this](int64_t x, int64_t y) { Plot(x, y); });
+}
+
+void BitSurface::DrawFarLine(PixelPoint from, PixelPoint to) {
+  const ClipBox onGrid{-Shift_.X, -Shift_.Y, Width_ - Shift_.X, Height_ - Shift_.Y};
+  const LineRun run = ClipLine(from, to, onGrid);
+  VisitPixels(run, [this](int64_t x, int64_t y) { Plot(x + Shift_.X, y + Shift_.Y); });
 }
 
 void BitSurface::DrawInsideLine(PixelPoint from, PixelPoint to) {

@@ -8,16 +8,21 @@
 #include <span>
 
 #include "ClientSize.h"
+#include "PixelPoint.h"
 
 namespace cherepakha {
 
 // A move as the turtle tells it among others: a line to (X, Y) along
-// Heading, or a jump there without drawing.
+// Heading, or a jump there without drawing. Pixel is where (X, Y) lands on
+// the 400 x 400 surface's grid (TryPixelOf), which the turtle has worked out
+// already: a surface of another size draws the same pixels shifted, rather
+// than rounding each position again.
 struct ToldMove {
   double X = 0;
   double Y = 0;
   double Heading = 0;
   bool Jump = false;
+  PixelPoint Pixel;
 };
 
 // A receiver of the turtle's moves, in the turtle's own coordinates (Y

@@ -145,7 +145,7 @@ class PiecePlayer {
         const PixelPoint to = PixelInRange(x, y);
         surface.DrawLine(at, to);
         at = to;
-        if constexpr (kToSink) moves.Tell({x, y, HeadingAt(turns), false});
+        if constexpr (kToSink) moves.Tell({x, y, HeadingAt(turns), false, to});
         shown = true;
         continue;
       }
@@ -168,7 +168,7 @@ class PiecePlayer {
         x = slot.X;
         y = slot.Y;
         at = SavedPixels_[static_cast<std::size_t>(moves.SavedCount_)];
-        if constexpr (kToSink) moves.Tell({x, y, 0, true});
+        if constexpr (kToSink) moves.Tell({x, y, 0, true, at});
       } else {
         moves.State_ = {x, y, heading, penDown};
         moves.At_ = at;

@@ -24,7 +24,7 @@ void Turtle::AttachSink(DrawingSink* sink) {
   Sink_ = sink;
   if (sink == nullptr) return;
   sink->Reset(ResetClient_);
-  if (State_.X != 0 || State_.Y != 0) sink->JumpTo(State_.X, State_.Y);
+  if (State_.X != 0 || State_.Y != 0) TellJump();
 }
 
 void Turtle::MoveTo(double x, double y) {
@@ -33,8 +33,13 @@ void Turtle::MoveTo(double x, double y) {
   State_.X = x;
   State_.Y = y;
   Surface_.MoveTo(pixel);
-  if (Sink_ != nullptr) Sink_->JumpTo(x, y);
+  if (Sink_ != nullptr) TellJump();
   WriteStatusBar();
+}
+
+void Turtle::TellJump() {
+  const ToldMove jump{State_.X, State_.Y, 0, true, Surface_.CurrentPoint()};
+  Sink_->Told({&jump, 1});
 }
 
 void Turtle::ThrowFault(Fault fault) {

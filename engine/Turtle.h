@@ -71,6 +71,10 @@ class Turtle {
  private:
   enum class Fault : uint8_t { None, Overflow, Invalid, StackFull };
 
+  // Tells the sink that the turtle now stands where it stands, without
+  // drawing.
+  void TellJump();
+
   // Throws the error for `fault`, which is not None.
   [[noreturn]] static void ThrowFault(Fault fault);
 
@@ -140,7 +144,7 @@ class Turtle {
       }
       Turtle_.Surface_.DrawLine(At_, to);
       At_ = to;
-      if constexpr (kToSink) Tell({State_.X, State_.Y, State_.D, false});
+      if constexpr (kToSink) Tell({State_.X, State_.Y, State_.D, false, to});
       Refresh();
       return true;
     }
@@ -190,7 +194,7 @@ class Turtle {
       } else if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
         return Fail(Fault::Invalid);
       }
-      if constexpr (kToSink) Tell({State_.X, State_.Y, 0, true});
+      if constexpr (kToSink) Tell({State_.X, State_.Y, 0, true, At_});
       return true;
     }
 

@@ -59,15 +59,14 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 
 // Renders each drawing at 400 x 400 and at larger sizes, both on a clean
 // canvas: around the larger surface's origin, every pixel that both have is
-// the same, and the panels and reports are too. A position halfway between
-// two pixels rounds to the even one, so the origins must lie an even number
-// of pixels apart on each axis for its pixel to move with them: W div 2 and
-// H div 2 even, as for every power of two.
+// the same, and the panels and reports are too, whether the origins lie an
+// even or an odd number of pixels apart (a position halfway between two
+// pixels rounded afresh from an odd origin would land a pixel over).
 TEST(RenderSize, AroundTheOriginTheSurfaceIsTheWindowsPixelForPixel) {
   const struct {
     const char* Size;
     int64_t Width, Height;
-  } sizes[] = {{"1000x800", 1000, 800}, {"404x1201", 404, 1201}};
+  } sizes[] = {{"1000x800", 1000, 800}, {"404x1201", 404, 1201}, {"1002x603", 1002, 603}};
   for (const Drawing& drawing : kDrawings) {
     SCOPED_TRACE(drawing.Name);
     const TempDir dir;

@@ -190,13 +190,13 @@ TEST(BitSurfaceTest, LinesMatchTheSurfacePixelForPixel) {
 // A walk of positions, as the turtle makes them, drawn on the 400 x 400
 // surface by the turtle's mapping and told to bit surfaces as moves: the
 // 400 x 400 square around each one's origin is the surface. Steps below a
-// pixel, ties at half pixels and lines that leave the square are all in it.
-// Ties round to the even pixel, so the sizes put their origins an even
-// number of pixels from the surface's; the next test shows an odd one.
+// pixel, ties at half pixels and lines that leave the square are all in it,
+// and origins an odd number of pixels from the surface's, where a tie
+// rounded afresh would land a pixel over.
 TEST(BitSurfaceTest, MovesMatchTheSurfaceAroundTheOrigin) {
   const struct {
     int64_t Width, Height;
-  } sizes[] = {{400, 400}, {1000, 800}, {401, 401}, {1001, 400}};
+  } sizes[] = {{400, 400}, {1000, 800}, {401, 401}, {1001, 400}, {403, 403}, {1002, 799}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(::testing::Message() << size.Width << "x" << size.Height);
     std::mt19937_64 random(7);
@@ -239,19 +239,21 @@ TEST(BitSurfaceTest, MovesMatchTheSurfaceAroundTheOrigin) {
 }
 
 // With its origin an odd number of pixels from the surface's, a position
-// halfway between two pixels rounds to the even pixel on each surface, one
-// pixel apart once the origins are lined up; other positions do not move.
-TEST(BitSurfaceTest, AHalfPixelTieRoundsToTheEvenPixelOfEachSurface) {
+// halfway between two pixels lands where it lands on the surface, shifted
+// with the origin, as every other position does: rounded afresh from the
+// poster's own origin, row 349.5 would go to the even 350.
+TEST(BitSurfaceTest, AHalfPixelTieLandsAsOnTheSurfaceShiftedWithTheOrigin) {
   BitSurface even(400, 400);  // origin (200, 200)
   BitSurface odd(400, 398);   // origin (200, 199)
   for (BitSurface* bits : {&even, &odd}) {
-    bits->JumpTo(0, -150.5);  // rows 350.5 and 349.5: both round to 350
+    bits->JumpTo(0, -150.5);  // row 350.5 on the surface: 350
     bits->LineTo(3, -150.5, 0);
-    bits->JumpTo(0, -100.4);  // rows 300.4 and 299.4: 300 and 299
+    bits->JumpTo(0, -100.4);  // row 300.4: 300
     bits->LineTo(3, -100.4, 0);
   }
   EXPECT_TRUE(even.IsBlack(200, 350));
-  EXPECT_TRUE(odd.IsBlack(200, 350));
+  EXPECT_TRUE(odd.IsBlack(200, 349));
+  EXPECT_FALSE(odd.IsBlack(200, 350));
   EXPECT_TRUE(even.IsBlack(200, 300));
   EXPECT_TRUE(odd.IsBlack(200, 299));
 }
