@@ -15,10 +15,19 @@ bool EndsWithAnyCase(std::string_view path, std::string_view ending) {
   return true;
 }
 
+// "*" and the ending, appended rather than concatenated: GCC 12 at -O3
+// warns of an overlapping copy in `"*" + std::string(...)` that cannot
+// happen (-Wrestrict), which a warnings-as-errors build stops on.
+std::string Pattern(std::string_view ending) {
+  std::string pattern = "*";
+  pattern += ending;
+  return pattern;
+}
+
 }  // namespace
 
 std::string SystemFilePattern() {
-  return "*" + std::string(kSystemFileEnding);
+  return Pattern(kSystemFileEnding);
 }
 
 bool IsSystemFileName(std::string_view path) {
@@ -26,7 +35,7 @@ bool IsSystemFileName(std::string_view path) {
 }
 
 std::string CollectionFilePattern() {
-  return "*" + std::string(kCollectionFileEnding);
+  return Pattern(kCollectionFileEnding);
 }
 
 bool IsCollectionFileName(std::string_view path) {
