@@ -24,10 +24,21 @@ struct PngFailure {
 // libpng's warnings concern images it reads; there is nobody to tell.
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// Encodes 8-bit RGB rows into `file`. libpng reports an error by a longjmp
-// back to the setjmp here, which would skip destructors, so this frame holds
-// nothing that has one; the caller owns the rows.
-bool EncodeRows(std::FILE* file, png_bytepp rows, PngFailure& failure) {
+// The image an encoding writes: its header's fields and a function that
+// hands out row y ready for libpng, or null to stop (a cancel).
+struct PngImage {
+  png_uint_32 Width = 0;
+  png_uint_32 Height = 0;
+  int BitDepth = 8;
+  int ColorType = PNG_COLOR_TYPE_RGB;
+  png_bytep (*RowAt)(void* context, png_uint_32 y) = nullptr;
+  void* Context = nullptr;
+};
+
+// Encodes `image` into `file` a row at a time. libpng reports an error by a
+// longjmp back to the setjmp here, which would skip destructors, so this
+// frame holds nothing that has one; the caller owns the rows.
+bool EncodeImage(std::FILE* file, const PngImage& image, PngFailure& failure) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
   if (png == nullptr) {
@@ -45,58 +56,35 @@ bool EncodeRows(std::FILE* file, png_bytepp rows, PngFailure& failure) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, kSurfaceSize, kSurfaceSize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, image.Width, image.Height, image.BitDepth, image.ColorType,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  png_write_image(png, rows);
+  for (png_uint_32 y = 0; y < image.Height; ++y) png_write_row(png, image.RowAt(image.Context, y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-// Encodes `surface` as one-bit greyscale into `file`, a row at a time
-// through `row`, a buffer of the surface's BytesPerRow(). As EncodeRows,
-// this frame holds nothing with a destructor.
-bool EncodeBitRows(std::FILE* file, const BitSurface& surface, png_bytep row, RunControl* control,
-                   PngFailure& failure) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
-  if (png == nullptr) {
-    std::snprintf(failure.Message, sizeof failure.Message, "out of memory");
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    std::snprintf(failure.Message, sizeof failure.Message, "out of memory");
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()),
-               static_cast<png_uint_32>(surface.Height()), 1, PNG_COLOR_TYPE_GRAY,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  // Progress counts pixels, as a run counts commands, so that the progress
-  // line's rate reads in millions.
-  const auto height = static_cast<uint64_t>(surface.Height());
-  const auto width = static_cast<uint64_t>(surface.Width());
-  const std::size_t bytes = surface.BytesPerRow();
-  for (uint64_t y = 0; y < height; ++y) {
-    if (control != nullptr) control->Continue(y * width, height * width);
+// A bit surface's rows as one-bit greyscale, one buffer reused, with
+// progress counted in pixels, as a run counts commands, so that the
+// progress line's rate reads in millions.
+struct BitRows {
+  const BitSurface& Surface;
+  png_bytep Row;
+  RunControl* Control;
+
+  static png_bytep At(void* context, png_uint_32 y) {
+    auto& rows = *static_cast<BitRows*>(context);
+    const auto width = static_cast<uint64_t>(rows.Surface.Width());
+    const auto height = static_cast<uint64_t>(rows.Surface.Height());
+    if (rows.Control != nullptr) rows.Control->Continue(y * width, height * width);
     // The surface's set bit is black, the file's 0 is.
-    const uint8_t* bits = surface.Row(static_cast<int64_t>(y));
-    for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<png_byte>(~bits[i]);
-    png_write_row(png, row);
+    const uint8_t* bits = rows.Surface.Row(static_cast<int64_t>(y));
+    const std::size_t bytes = rows.Surface.BytesPerRow();
+    for (std::size_t i = 0; i < bytes; ++i) rows.Row[i] = static_cast<png_byte>(~bits[i]);
+    return rows.Row;
   }
-  if (control != nullptr) control->Continue(height * width, height * width);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
+};
 
 }  // namespace
 
@@ -105,8 +93,21 @@ std::optional<std::string> PngFile::Finish(const BitSurface& surface, RunControl
     if (std::optional<std::string> error = File_.Open()) return error;
   }
   std::vector<png_byte> row(surface.BytesPerRow());
+  BitRows rows{surface, row.data(), control};
+  const PngImage image{static_cast<png_uint_32>(surface.Width()),
+                       static_cast<png_uint_32>(surface.Height()),
+                       1,
+                       PNG_COLOR_TYPE_GRAY,
+                       &BitRows::At,
+                       &rows};
   PngFailure failure;
-  if (!EncodeBitRows(File_.Stream(), surface, row.data(), control, failure)) {
+  const bool encoded = EncodeImage(File_.Stream(), image, failure);
+  if (encoded && control != nullptr) {
+    const auto pixels =
+        static_cast<uint64_t>(surface.Width()) * static_cast<uint64_t>(surface.Height());
+    control->Continue(pixels, pixels);
+  }
+  if (!encoded) {
     return File_.Fail(std::ferror(File_.Stream()) != 0 ? SystemFailure(errno)
                                                        : DetailFailure(failure.Message));
   }
@@ -139,8 +140,15 @@ std::optional<std::string> PngFile::Finish(const Surface& surface) {
     }
   }
 
+  const PngImage image{
+      kSurfaceSize,
+      kSurfaceSize,
+      8,
+      PNG_COLOR_TYPE_RGB,
+      [](void* context, png_uint_32 y) { return static_cast<png_bytep*>(context)[y]; },
+      rows.data()};
   PngFailure failure;
-  if (!EncodeRows(File_.Stream(), rows.data(), failure)) {
+  if (!EncodeImage(File_.Stream(), image, failure)) {
     return File_.Fail(std::ferror(File_.Stream()) != 0 ? SystemFailure(errno)
                                                        : DetailFailure(failure.Message));
   }
