@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <memory>
@@ -344,13 +345,18 @@ TEST(PiecePlayTest, RandomSystemsPlayAsTheirExpansionsRun) {
 // The comparison catches a wrong piece.
 
 // Plays `piece` compiled from `commands` on a fresh turtle, with the
-// stretch's choice of moves, and compares with the byte run.
+// stretch's choice of moves, and compares with the byte run. Both turtles
+// first save a state: a piece whose save was changed into a move has a
+// restore more than saves, which the player, trusting the piece, pops
+// without a test; it must pop a state saved before, not run off the stack.
 std::string PlayWrongPiece(const CompiledPiece& piece, std::string_view commands, double step,
                            double angle) {
   auto played = std::make_unique<Turtle>();
   auto reference = std::make_unique<Turtle>();
   played->Reset(kDesignedClient);
   reference->Reset(kDesignedClient);
+  played->Save();
+  reference->Save();
   PiecePlayer player;
   const double left = -angle;
   played->Stretch(commands.size(), step, angle, [&](auto& moves) {
@@ -372,9 +378,15 @@ TEST(PiecePlayTest, AWrongPieceIsCaught) {
       {"a move's heading off by one turn", [](std::span<PieceEvent> e) { e[1] += 8; }},
       {"a save made a move",
        [](std::span<PieceEvent> e) { e[2] &= ~PieceEvent{3} & ~kPieceEventTurned; }},
+      // Kept within the turns the piece reaches, whose headings the player
+      // looks up without a test.
       {"a turn forgotten from the second branch on",
        [](std::span<PieceEvent> e) {
-         for (std::size_t i = 3; i < e.size(); ++i) e[i] -= 8;
+         int32_t least = TurnsOf(e[0]);
+         for (const PieceEvent event : e) least = std::min(least, TurnsOf(event));
+         for (std::size_t i = 3; i < e.size(); ++i) {
+           if (TurnsOf(e[i]) > least) e[i] -= 8;
+         }
        }},
   };
   for (const Mutation& mutation : mutations) {
