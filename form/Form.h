@@ -11,6 +11,7 @@
 
 #include "CommandContent.h"
 #include "CommandSource.h"
+#include "FormInputs.h"
 #include "LSystem.h"
 #include "PressRecord.h"
 #include "RunControl.h"
@@ -18,29 +19,6 @@
 #include "Turtle.h"
 
 namespace cherepakha {
-
-// The texts of the three number fields, as UTF-8 bytes; only the bytes
-// matter. The command field beside "Выполнить" may hold more than a text, so
-// its content is the form's Algo.
-struct FieldTexts {
-  std::string Ahead;  // step, beside "Вперед"
-  std::string Right;  // angle, beside "Вправо"
-  std::string Loop;   // repeat count, beside "Цикл"
-};
-
-// The buttons of the window, in their tab order.
-enum class Button {
-  Forward,  // Button1 "Вперед"
-  Right,    // Button2 "Вправо"
-  Loop,     // Button3 "Цикл"
-  Clear,    // Button4 "Очистить"
-  Run,      // Button5 "Выполнить"
-};
-
-// Whether a form remembers its presses since the last reset (PressRecord):
-// the window does, to draw them again into a vector file; the renderer,
-// which draws every sink as it goes, does not.
-enum class Remembering { Off, Presses };
 
 // The window's behaviour without a screen: its fields, the turtle behind the
 // surface and the status bar, and what each button does. The Qt window and

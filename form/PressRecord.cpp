@@ -3,8 +3,6 @@
 #include <bit>
 #include <utility>
 
-#include "Form.h"
-
 namespace cherepakha {
 namespace {
 

@@ -12,12 +12,10 @@
 
 #include "ClientSize.h"
 #include "CommandContent.h"
+#include "FormInputs.h"
 #include "SourcePrint.h"
 
 namespace cherepakha {
-
-enum class Button;
-struct FieldTexts;
 
 // The command field's content as a press of "Выполнить" ran it: a text (its
 // bytes copied once, when they changed), a system as a system, a command file
