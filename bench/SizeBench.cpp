@@ -1,8 +1,9 @@
-// The dragon drawn on the 400 x 400 surface alone and with a poster of
-// 16384 x 16384 told every move beside it, in one program, so that their
-// ratio holds on a busy machine: the poster should cost at most half the run
-// again. Between them, the same run telling a sink that does nothing: what
-// telling costs the turtle, apart from what drawing costs the poster.
+// The dragon drawn on the 400 x 400 surface alone and on a poster of 16384 x
+// 16384 in its place, in one program, so that their ratio holds on a busy
+// machine: the poster should cost at most half the run again. Beside them,
+// the same run telling a sink that does nothing, and telling the poster as
+// a sink, with the surface drawn too (as when an SVG is written as well):
+// what telling costs the turtle, apart from what drawing costs the poster.
 //
 //   SizeBench            the dragon of 24 and of 28 rounds
 //   SizeBench --smoke    the dragon of 10 rounds, one iteration each:
@@ -54,29 +55,42 @@ Placement PosterPlacement(benchmark::State& state, uint32_t rounds) {
   return {fit.Step, {fit.Start->X * kScale, fit.Start->Y * kScale}};
 }
 
+// How a run draws the poster, if it draws one.
+enum class PosterUse { None, InPlace, Told };
+
 // Runs the dragon of state.range(0) rounds on a fresh start, with `poster`
-// attached when there is one (else `other`, if any), and checks what it
+// drawn as `use` says, else with `other` attached, if any, and checks what it
 // drew.
-void DrawDragon(benchmark::State& state, BitSurface* poster, DrawingSink* other = nullptr) {
+void DrawDragon(benchmark::State& state, BitSurface* poster, PosterUse use,
+                DrawingSink* other = nullptr) {
   const auto rounds = static_cast<uint32_t>(state.range(0));
   const Placement place = PosterPlacement(state, rounds);
   const LSystemExpansion dragon{kDragon, rounds};
   ExpansionSource commands(dragon);
+  const auto run = [&](Turtle& turtle) {
+    turtle.Reset({0, 0});
+    turtle.MoveTo(place.Start.X, place.Start.Y);
+    return RunSource(turtle, commands, place.Step, kAngle);
+  };
   auto turtle = std::make_unique<Turtle>();
-  turtle->AttachSink(poster != nullptr ? poster : other);
+  if (use == PosterUse::InPlace) {
+    turtle->DrawOnPoster(poster);
+  } else {
+    turtle->AttachSink(use == PosterUse::Told ? poster : other);
+  }
   for (auto _ : state) {
-    turtle->Reset({0, 0});
-    turtle->MoveTo(place.Start.X, place.Start.Y);
-    const RunOutcome outcome = RunSource(*turtle, commands, place.Step, kAngle);
+    const RunOutcome outcome = run(*turtle);
     benchmark::DoNotOptimize(outcome);
     benchmark::DoNotOptimize(turtle->State());
   }
   if (poster != nullptr) {
     // Around its origin the poster shows what the surface shows.
+    auto plain = std::make_unique<Turtle>();
+    run(*plain);
     const PixelPoint corner{poster->Origin().X - kOriginPixel, poster->Origin().Y - kOriginPixel};
     for (int y = 0; y < kSurfaceSize; ++y) {
       for (int x = 0; x < kSurfaceSize; ++x) {
-        if (poster->At(corner.X + x, corner.Y + y) != turtle->Canvas().At(x, y)) {
+        if (poster->At(corner.X + x, corner.Y + y) != plain->Canvas().At(x, y)) {
           state.SkipWithError("the poster differs from the surface");
           return;
         }
@@ -94,7 +108,7 @@ void DrawDragon(benchmark::State& state, BitSurface* poster, DrawingSink* other 
 }
 
 void DrawOnTheSurface(benchmark::State& state) {
-  DrawDragon(state, nullptr);
+  DrawDragon(state, nullptr, PosterUse::None);
 }
 
 // A sink that draws nothing, so that what the turtle pays to tell a sink
@@ -111,12 +125,17 @@ class NoSink final : public DrawingSink {
 
 void DrawTellingNoSink(benchmark::State& state) {
   NoSink sink;
-  DrawDragon(state, nullptr, &sink);
+  DrawDragon(state, nullptr, PosterUse::None, &sink);
 }
 
-void DrawWithAPoster(benchmark::State& state) {
+void DrawOnAPoster(benchmark::State& state) {
   auto poster = std::make_unique<BitSurface>(kPosterSide, kPosterSide);
-  DrawDragon(state, poster.get());
+  DrawDragon(state, poster.get(), PosterUse::InPlace);
+}
+
+void DrawTellingAPoster(benchmark::State& state) {
+  auto poster = std::make_unique<BitSurface>(kPosterSide, kPosterSide);
+  DrawDragon(state, poster.get(), PosterUse::Told);
 }
 
 }  // namespace
@@ -136,7 +155,8 @@ int main(int argc, char** argv) {
   for (auto* bench :
        {benchmark::RegisterBenchmark("DrawOnTheSurface", cherepakha::DrawOnTheSurface),
         benchmark::RegisterBenchmark("DrawTellingNoSink", cherepakha::DrawTellingNoSink),
-        benchmark::RegisterBenchmark("DrawWithAPoster", cherepakha::DrawWithAPoster)}) {
+        benchmark::RegisterBenchmark("DrawOnAPoster", cherepakha::DrawOnAPoster),
+        benchmark::RegisterBenchmark("DrawTellingAPoster", cherepakha::DrawTellingAPoster)}) {
     bench->Unit(benchmark::kMillisecond);
     if (smoke) {
       bench->Arg(10)->Iterations(1);

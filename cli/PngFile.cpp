@@ -79,9 +79,9 @@ struct BitRows {
     const auto height = static_cast<uint64_t>(rows.Surface.Height());
     if (rows.Control != nullptr) rows.Control->Continue(y * width, height * width);
     // The surface's set bit is black, the file's 0 is.
-    const uint8_t* bits = rows.Surface.Row(static_cast<int64_t>(y));
+    rows.Surface.CopyRow(static_cast<int64_t>(y), rows.Row);
     const std::size_t bytes = rows.Surface.BytesPerRow();
-    for (std::size_t i = 0; i < bytes; ++i) rows.Row[i] = static_cast<png_byte>(~bits[i]);
+    for (std::size_t i = 0; i < bytes; ++i) rows.Row[i] = static_cast<png_byte>(~rows.Row[i]);
     return rows.Row;
   }
 };

@@ -76,8 +76,11 @@ void ProgressLine::OnProgress(uint64_t done, uint64_t total) {
   if (now < NextUpdate_) return;
   NextUpdate_ = now + kUpdateInterval;
   const std::chrono::duration<double> elapsed = now - Started_;
-  const std::string line =
-      std::string(kEraseLine.substr(0, 1)) + ProgressText(done, total, elapsed.count()) + "\x1b[K";
+  // Appended in place: GCC 12 at -O3 mistakes the concatenation of
+  // temporaries for an overlapping copy.
+  std::string line(kEraseLine.substr(0, 1));
+  line += ProgressText(done, total, elapsed.count());
+  line += "\x1b[K";
   WriteAll(Fd_, line);
   if (!Shown_) ClearLineOnInterrupt(Fd_);
   Shown_ = true;

@@ -91,9 +91,10 @@ int Render(RenderRequest& request) {
     if (std::optional<std::string> error = svgFile->Open()) return UsageError(*error);
   }
   // Made before the form, so that the form, which is told of them, goes
-  // first. A surface of another size than the window's is drawn beside the
-  // form's own, told every move the turtle makes; the 400 x 400 render
-  // attaches nothing for it, so it runs as it always has.
+  // first. A surface of another size than the window's is drawn in place of
+  // the form's own, or beside it, told every move as the SVG is, when both
+  // are written; the 400 x 400 render attaches nothing for it, so it runs
+  // as it always has.
   const SurfaceSize size = request.Size;
   std::unique_ptr<SvgFile> svg;
   std::unique_ptr<BitSurface> poster;
@@ -114,7 +115,7 @@ int Render(RenderRequest& request) {
     both = std::make_unique<SinkPair>(*poster, svg->Sink());
     form->AttachSink(both.get());
   } else if (poster) {
-    form->AttachSink(poster.get());
+    form->DrawOnPoster(poster.get());
   } else if (svg) {
     form->AttachSink(&svg->Sink());
   }

@@ -25,11 +25,15 @@ int64_t CheckedSide(int64_t side) {
 BitSurface::BitSurface(int64_t width, int64_t height)
     : Width_(CheckedSide(width)),
       Height_(CheckedSide(height)),
-      Stride_(static_cast<std::size_t>((width + 7) / 8)),
+      BytesPerRow_(static_cast<std::size_t>((width + 7) / 8)),
+      TileRowBytes_(((BytesPerRow_ + (std::size_t{1} << kTileByteShift) - 1) >> kTileByteShift) *
+                    kTileBytes),
       Origin_{OriginPixelOf(width), OriginPixelOf(height)},
       Shift_{Origin_.X - kOriginPixel, Origin_.Y - kOriginPixel},
       Current_{kOriginPixel, kOriginPixel} {
-  Bits_.reset(static_cast<uint8_t*>(std::calloc(Stride_ * static_cast<std::size_t>(height), 1)));
+  const std::size_t tileRows =
+      (static_cast<std::size_t>(height) + (std::size_t{1} << kTileRowShift) - 1) >> kTileRowShift;
+  Bits_.reset(static_cast<Octet*>(std::calloc(tileRows * TileRowBytes_, 1)));
   if (!Bits_) throw std::bad_alloc();
 }
 
@@ -60,6 +64,15 @@ void BitSurface::Told(std::span<const ToldMove> moves) noexcept {
   }
 }
 
+void BitSurface::CopyRow(int64_t y, uint8_t* row) const {
+  // Each tile holds a stretch of the row, 16 bytes, the last one fewer.
+  constexpr std::size_t kStretch = std::size_t{1} << kTileByteShift;
+  for (std::size_t done = 0; done < BytesPerRow_; done += kStretch) {
+    std::memcpy(row + done, &Bits_[ByteIndex(static_cast<int64_t>(done) * 8, y)],
+                std::min(kStretch, BytesPerRow_ - done));
+  }
+}
+
 void BitSurface::Place(double x, double y) {
   Placed_ = TryPixelOf(x, y, Current_);
 }
@@ -79,23 +92,29 @@ void BitSurface::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bot
 }
 
 void BitSurface::PaintSpan(int64_t y, int64_t left, int64_t right, bool black) {
-  uint8_t* row = &Bits_[static_cast<std::size_t>(y) * Stride_];
   const int64_t firstByte = left >> 3;
   const int64_t lastByte = (right - 1) >> 3;
   // The bits of the first and last bytes that lie in the span.
   const auto headMask = static_cast<uint8_t>(0xffu >> (left & 7));
   const auto tailMask = static_cast<uint8_t>(0xffu << (7 - ((right - 1) & 7)));
-  const auto paint = [black, row](int64_t index, uint8_t mask) {
-    row[index] =
-        black ? static_cast<uint8_t>(row[index] | mask) : static_cast<uint8_t>(row[index] & ~mask);
+  const auto paint = [this, black, y](int64_t column, uint8_t mask) {
+    Octet& bits = Bits_[ByteIndex(column * 8, y)];
+    const auto now = static_cast<uint8_t>(bits);
+    bits = static_cast<Octet>(black ? now | mask : now & ~mask);
   };
   if (firstByte == lastByte) {
     paint(firstByte, static_cast<uint8_t>(headMask & tailMask));
     return;
   }
   paint(firstByte, headMask);
-  std::memset(row + firstByte + 1, black ? 0xff : 0x00,
-              static_cast<std::size_t>(lastByte - firstByte - 1));
+  // The whole bytes between, a tile's stretch of the row at a time.
+  constexpr int64_t kStretch = int64_t{1} << kTileByteShift;
+  for (int64_t column = firstByte + 1; column < lastByte;) {
+    const int64_t end = std::min((column | (kStretch - 1)) + 1, lastByte);
+    std::memset(&Bits_[ByteIndex(column * 8, y)], black ? 0xff : 0x00,
+                static_cast<std::size_t>(end - column));
+    column = end;
+  }
   paint(lastByte, tailMask);
 }
 

@@ -49,8 +49,8 @@ class PiecePlayer {
   // cannot fill the saved states' stack; anything else, and any section
   // whose headings are not all exact (SectionExact), runs its bytes through
   // DecodeCommands from where it starts.
-  template <Turtle::Checks kChecks, bool kToSink>
-  void Play(Turtle::Moves<kChecks, kToSink>& moves, const CompiledPiece& piece,
+  template <Turtle::Checks kChecks, Turtle::Telling kTelling>
+  void Play(Turtle::Moves<kChecks, kTelling>& moves, const CompiledPiece& piece,
             std::string_view commands, double step, double angle, double left) {
     if constexpr (kChecks != Turtle::Checks::NoneExactTurns) {
       DecodeCommands(commands, step, angle, left, moves);
@@ -64,11 +64,11 @@ class PiecePlayer {
   // compiled, so that short sections are.
   static constexpr std::size_t kFewHeadings = 16;
 
-  template <bool kToSink>
-  using ExactMoves = Turtle::Moves<Turtle::Checks::NoneExactTurns, kToSink>;
+  template <Turtle::Telling kTelling>
+  using ExactMoves = Turtle::Moves<Turtle::Checks::NoneExactTurns, kTelling>;
 
-  template <bool kToSink>
-  void PlayExact(ExactMoves<kToSink>& moves, const CompiledPiece& piece, std::string_view commands,
+  template <Turtle::Telling kTelling>
+  void PlayExact(ExactMoves<kTelling>& moves, const CompiledPiece& piece, std::string_view commands,
                  double step, double angle, double left) {
     if (moves.SavedCount_ + piece.MostSavedAbove() + piece.OuterRestores() > kMaxSavedStates) {
       // A save may fail, which the byte run reports where it comes.
@@ -100,8 +100,8 @@ class PiecePlayer {
 
   // The heading, the step along X and the step along Y for every net turn
   // count of the section, from the moves' heading at its start.
-  template <bool kToSink>
-  void FillHeadings(ExactMoves<kToSink>& moves, const PieceSection& section, double step, double angle) {
+  template <Turtle::Telling kTelling>
+  void FillHeadings(ExactMoves<kTelling>& moves, const PieceSection& section, double step, double angle) {
     const double base = moves.State_.D;
     const auto size = static_cast<std::size_t>(section.MostTurns - section.LeastTurns) + 1;
     if (Headings_.size() < size) {
@@ -123,10 +123,11 @@ class PiecePlayer {
   double HeadingAt(int32_t turns) const { return Headings_[static_cast<std::size_t>(turns - Least_)]; }
 
   // Plays one section's events; an outer restore, which ends every section
-  // but the last, is the moves' own. With kToSink the attached sink is told
-  // every line and every jump, as the moves tell it.
-  template <bool kToSink>
-  void PlaySection(ExactMoves<kToSink>& moves, std::span<const PieceEvent> events) {
+  // but the last, is the moves' own. Lines go where the moves draw them,
+  // and the attached sink is told every line and every jump, as the moves
+  // tell it.
+  template <Turtle::Telling kTelling>
+  void PlaySection(ExactMoves<kTelling>& moves, std::span<const PieceEvent> events) {
     const Extended* const stepX = StepX_.data() - Least_;
     const Extended* const stepY = StepY_.data() - Least_;
     Surface& surface = moves.Turtle_.Surface_;
@@ -143,9 +144,13 @@ class PiecePlayer {
         AddStep(x, stepX[turns]);
         AddStep(y, stepY[turns]);
         const PixelPoint to = PixelInRange(x, y);
-        surface.DrawLine(at, to);
+        if constexpr (kTelling == Turtle::Telling::Poster) {
+          moves.DrawOnPoster(at, to);
+        } else {
+          surface.DrawLine(at, to);
+        }
         at = to;
-        if constexpr (kToSink) moves.Tell({x, y, HeadingAt(turns), false, to});
+        if constexpr (kTelling == Turtle::Telling::Sink) moves.Tell({x, y, HeadingAt(turns), false, to});
         shown = true;
         continue;
       }
@@ -168,7 +173,7 @@ class PiecePlayer {
         x = slot.X;
         y = slot.Y;
         at = SavedPixels_[static_cast<std::size_t>(moves.SavedCount_)];
-        if constexpr (kToSink) moves.Tell({x, y, 0, true, at});
+        if constexpr (kTelling == Turtle::Telling::Sink) moves.Tell({x, y, 0, true, at});
       } else {
         moves.State_ = {x, y, heading, penDown};
         moves.At_ = at;

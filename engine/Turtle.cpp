@@ -22,9 +22,15 @@ void Turtle::Reset(ClientSize client) {
 void Turtle::AttachSink(DrawingSink* sink) {
   if (sink != nullptr) SinkMoves_.resize(kSinkBatch);
   Sink_ = sink;
+  Poster_ = nullptr;
   if (sink == nullptr) return;
   sink->Reset(ResetClient_);
   if (State_.X != 0 || State_.Y != 0) TellJump();
+}
+
+void Turtle::DrawOnPoster(BitSurface* poster) {
+  AttachSink(poster);
+  Poster_ = poster;
 }
 
 void Turtle::MoveTo(double x, double y) {

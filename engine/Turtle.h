@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BitSurface.h"
 #include "ClientSize.h"
 #include "DrawingSink.h"
 #include "Extended.h"
@@ -57,6 +58,16 @@ class Turtle {
   // attachment.
   void AttachSink(DrawingSink* sink);
 
+  // Draws every move from now on on `poster` in place of the surface, which
+  // keeps what it shows but its current point; null draws on the surface
+  // again. The poster draws the surface's own pixels shifted, so the moves
+  // draw on it right in their loop: told in batches as a sink, it would
+  // cost the run more than drawing does, and the surface drawn beside it
+  // more again. Like a sink, the poster is first told the last reset and
+  // where the turtle stands, and must outlive its attachment; it replaces
+  // any sink, as AttachSink replaces it.
+  void DrawOnPoster(BitSurface* poster);
+
   // Refreshes panels 0-3 from the state and empties the activity panel.
   void WriteStatusBar() { Status_.Refresh(State_); }
 
@@ -89,6 +100,12 @@ class Turtle {
   // at every turn and every move after it.
   enum class Checks : uint8_t { Every, None, NoneExactTurns };
 
+  // Where the moves draw and whom they tell: the surface, and nobody else;
+  // the surface, telling the attached sink each line drawn and each jump of
+  // a restore, in batches; or the poster in place of the surface
+  // (DrawOnPoster).
+  enum class Telling : uint8_t { Nobody, Sink, Poster };
+
   // The four moves, as a command string runs them (CommandRun.cpp, through
   // DecodeCommands), on a working copy of what they change: the state, the
   // status line, the surface's current point and the number of saved
@@ -104,12 +121,14 @@ class Turtle {
   // With Checks::None a move cannot fail but on a full stack, and computes
   // exactly what the checked move computes.
   //
-  // kToSink moves also tell the attached sink each line drawn and each jump
-  // of a restore; a turtle without a sink runs moves without, so that the
-  // surface's own loop pays nothing for sinks.
-  template <Checks kChecks, bool kToSink = false>
+  // kTelling says where the moves draw and whom they tell: a turtle without
+  // a sink runs moves that tell nobody, so that the surface's own loop pays
+  // nothing for sinks.
+  template <Checks kChecks, Telling kTelling = Telling::Nobody>
   class Moves {
     static constexpr bool kTested = kChecks == Checks::Every;
+    static constexpr bool kToSink = kTelling == Telling::Sink;
+    static constexpr bool kToPoster = kTelling == Telling::Poster;
 
    public:
     // `savedReach` bounds |X|, |Y| and |D| of every state saved so far and,
@@ -142,7 +161,11 @@ class Turtle {
           return Fail(Fault::Invalid);
         }
       }
-      Turtle_.Surface_.DrawLine(At_, to);
+      if constexpr (kToPoster) {
+        DrawOnPoster(At_, to);
+      } else {
+        Turtle_.Surface_.DrawLine(At_, to);
+      }
       At_ = to;
       if constexpr (kToSink) Tell({State_.X, State_.Y, State_.D, false, to});
       Refresh();
@@ -203,6 +226,7 @@ class Turtle {
     // taking the copy's address would keep it in memory all along.
     void Finish() {
       if constexpr (kToSink) TellGathered();
+      if constexpr (kToPoster) Turtle_.Poster_->PlaceAt(At_);
       if (!kTested && Shown_) ShowState();
       Turtle_.State_ = State_;
       Turtle_.Status_ = Status_;
@@ -229,6 +253,17 @@ class Turtle {
       if (Gathered_ == 0) return;
       Turtle_.Sink_->Told({Turtle_.SinkMoves_.data(), Gathered_});
       Gathered_ = 0;
+    }
+
+    // Draws the line from `from` to `to`, pixels of the surface's grid, on
+    // the poster. Without tests every pixel lies near the grid's origin
+    // (below kFreeReach), which the poster then need not check.
+    void DrawOnPoster(PixelPoint from, PixelPoint to) {
+      if constexpr (kTested) {
+        Turtle_.Poster_->DrawGridLine(from, to);
+      } else {
+        Turtle_.Poster_->DrawNearGridLine(from, to);
+      }
     }
 
     bool Fail(Fault fault) {
@@ -339,8 +374,12 @@ class Turtle {
       Moves<kChecks> moves(*this, savedReach, savedGrain);
       commands(moves);
       moves.Finish();
+    } else if (Poster_ != nullptr) {
+      Moves<kChecks, Telling::Poster> moves(*this, savedReach, savedGrain);
+      commands(moves);
+      moves.Finish();
     } else {
-      Moves<kChecks, true> moves(*this, savedReach, savedGrain);
+      Moves<kChecks, Telling::Sink> moves(*this, savedReach, savedGrain);
       commands(moves);
       moves.Finish();
     }
@@ -364,6 +403,9 @@ class Turtle {
   // The client of the last reset, which a sink attached later is told.
   ClientSize ResetClient_;
   DrawingSink* Sink_ = nullptr;
+  // The poster drawn on in place of the surface, which is Sink_ as well
+  // for the resets and lifts it is told.
+  BitSurface* Poster_ = nullptr;
   // Moves gathered for the sink, told kSinkBatch at a time and at the end
   // of every stretch, so that none waits past the moves that gathered it.
   static constexpr std::size_t kSinkBatch = 1024;

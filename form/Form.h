@@ -69,6 +69,10 @@ class Form {
   // form's own moves. Attach right after the form is made or cleared; null
   // detaches.
   void AttachSink(DrawingSink* sink) { Turtle_.AttachSink(sink); }
+  // Draws the turtle's moves on `poster` in place of the surface
+  // (Turtle::DrawOnPoster), for a drawing shown only at the poster's size;
+  // null draws on the surface again.
+  void DrawOnPoster(BitSurface* poster) { Turtle_.DrawOnPoster(poster); }
 
   // The handlers; they throw what escapes them (FloatError, StackFullError).
   void FormCreate();

@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "PositionPixel.h"
 #include "Surface.h"
@@ -24,6 +25,13 @@ std::string Ascii(const BitSurface& surface, int64_t left, int64_t top, int64_t 
     text += '\n';
   }
   return text;
+}
+
+// Row y of `surface` as CopyRow gives it.
+std::vector<uint8_t> RowOf(const BitSurface& surface, int64_t y) {
+  std::vector<uint8_t> row(surface.BytesPerRow());
+  surface.CopyRow(y, row.data());
+  return row;
 }
 
 // How many pixels differ between the 400 x 400 surface and the square of
@@ -101,10 +109,37 @@ TEST(BitSurfaceTest, RowsPackEightPixelsAByteFromTheHighBit) {
   surface.Rectangle(-5, 0, 100, 100);  // a black top row from edge to edge
   surface.DrawLine({1, 1}, {3, 1});
   surface.DrawLine({9, 1}, {40, 1});
-  EXPECT_EQ(surface.Row(0)[0], 0xff);
-  EXPECT_EQ(surface.Row(0)[1], 0xe0);
-  EXPECT_EQ(surface.Row(1)[0], 0x60);  // whitened, then pixels 1 and 2
-  EXPECT_EQ(surface.Row(1)[1], 0x60);
+  EXPECT_EQ(RowOf(surface, 0), (std::vector<uint8_t>{0xff, 0xe0}));
+  // Whitened, then pixels 1 and 2, and 9 and 10.
+  EXPECT_EQ(RowOf(surface, 1), (std::vector<uint8_t>{0x60, 0x60}));
+}
+
+// Every pixel is a bit of its own, wherever the surface keeps it: a pattern
+// set pixel by pixel over several tiles each way, with a last column and a
+// last row that fill only part of theirs, reads back the same through
+// IsBlack and through the rows, which hold nothing else.
+TEST(BitSurfaceTest, EveryPixelKeepsItsOwnBitAcrossTheTiles) {
+  constexpr int64_t kWidth = 301;
+  constexpr int64_t kHeight = 530;
+  const auto pattern = [](int64_t x, int64_t y) { return (x * 7 + y * 3 + x * y) % 5 == 0; };
+  BitSurface surface(kWidth, kHeight);
+  for (int64_t y = 0; y < kHeight; ++y) {
+    for (int64_t x = 0; x < kWidth; ++x) {
+      if (pattern(x, y)) surface.DrawLine({x, y}, {x + 1, y});
+    }
+  }
+  int wrong = 0;
+  for (int64_t y = 0; y < kHeight; ++y) {
+    const std::vector<uint8_t> row = RowOf(surface, y);
+    for (int64_t x = 0; x < kWidth; ++x) {
+      const bool inRow = (row[static_cast<std::size_t>(x >> 3)] & (0x80u >> (x & 7))) != 0;
+      if ((surface.IsBlack(x, y) != pattern(x, y) || inRow != pattern(x, y)) && ++wrong <= 3) {
+        ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(row.back() & 0x07, 0) << "bits past the last column, row " << y;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Every pixel of a rectangle against the rule stated pixel by pixel, on a
@@ -121,11 +156,14 @@ TEST(BitSurfaceTest, RectanglePaintsEachPixelByTheRule) {
       {5, 5, 6, 9},         // one column
       {13, 1, 38, 5},       // across whole bytes
       {-3, -2, 4, 5},       // left and top off the surface
-      {30, 33, 60, 70},     // right and bottom off the surface
+      {280, 290, 320, 330}, // right and bottom off the surface
       {-5, 38, 405, 2000},  // wider than the surface
+      {120, 250, 141, 262},  // across a corner of four tiles
+      {3, 100, 290, 300},    // across three tiles' rows and two tiles' columns
   };
-  constexpr int64_t kWidth = 37;
-  constexpr int64_t kHeight = 41;
+  // Three tiles across, the last in part, and two down.
+  constexpr int64_t kWidth = 293;
+  constexpr int64_t kHeight = 301;
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message()
                  << row.Left << "," << row.Top << "," << row.Right << "," << row.Bottom);
@@ -152,7 +190,7 @@ TEST(BitSurfaceTest, RectanglePaintsEachPixelByTheRule) {
       }
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(surface.Row(0)[4] & 0x07, 0) << "bits past the last column";
+    EXPECT_EQ(RowOf(surface, 0).back() & 0x07, 0) << "bits past the last column";
   }
 }
 

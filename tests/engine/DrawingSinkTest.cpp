@@ -4,10 +4,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "BitSurface.h"
 #include "CommandRun.h"
+#include "LSystem.h"
+#include "LSystemRun.h"
 #include "RunChecks.h"
 #include "Turtle.h"
 
@@ -127,6 +131,81 @@ TEST(DrawingSinkTest, ResetsAndLiftsAreToldAndALateSinkLearnsWhereTheTurtleStand
   const std::vector<Heard> expected{ResetTo({300, 200}), Jump(5, 0), Jump(-7, 2.5),
                                    ResetTo(kDesignedClient)};
   EXPECT_EQ(sink.Record, expected);
+}
+
+// Whether two bit surfaces of one size hold the same pixels and current
+// point, every row.
+bool SamePoster(const BitSurface& a, const BitSurface& b) {
+  std::vector<uint8_t> rowA(a.BytesPerRow());
+  std::vector<uint8_t> rowB(b.BytesPerRow());
+  for (int64_t y = 0; y < a.Height(); ++y) {
+    a.CopyRow(y, rowA.data());
+    b.CopyRow(y, rowB.data());
+    if (rowA != rowB) return false;
+  }
+  return true;
+}
+
+// A poster drawn in place of the surface, from the turtle's own loops, holds
+// what a poster told every move as a sink holds: every kind of stretch, the
+// compiled play of an L-system's pieces, lifts and errors part-way. The
+// turtle ends as a turtle drawing on its surface ends, and its surface keeps
+// what the reset left there.
+TEST(DrawingSinkTest, APosterInPlaceOfTheSurfaceDrawsWhatATellingSinkDraws) {
+  const LSystem dragon{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}};
+  const LSystem plant{"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}};
+  const struct {
+    const char* What;
+    std::string Commands;  // or, when empty, the system
+    const LSystem* System;
+    uint32_t Rounds;
+    double Step;
+    double Angle;
+  } rows[] = {
+      {"brackets and exact turns", "F+F-[F+FF]F[-F]+F]]", nullptr, 0, 3, 90},
+      {"inexact turns", "F+F+F[-F-F]F", nullptr, 0, 2.5, 0.1},
+      {"long lines across the poster's edge", "F+F+[F]F-F-F", nullptr, 0, 430, 75},
+      {"Y overflows part-way", "FF-F", nullptr, 0, 1e308, 90},
+      {"lines far out of the 64-bit pixel range's middle", "F+F[-F]F", nullptr, 0, 3e18, 30},
+      {"too many saves", "F" + std::string(kMaxSavedStates + 2, '[') + "F", nullptr, 0, 1, 1},
+      {"the dragon played compiled, below a pixel", "", &dragon, 14, 0.7, 90},
+      {"the dragon played compiled, long steps", "", &dragon, 10, 9, 90},
+      {"the plant, brackets and inexact turns", "", &plant, 5, 4, 25},
+  };
+  const ClientSize client{1153, 879};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.What);
+    Turtle inPlace;
+    Turtle telling;
+    Turtle plain;
+    BitSurface drawn(1000, 800);
+    BitSurface told(1000, 800);
+    for (Turtle* turtle : {&inPlace, &telling, &plain}) turtle->Reset(client);
+    const Surface resetOnly = plain.Canvas();
+    inPlace.DrawOnPoster(&drawn);
+    telling.AttachSink(&told);
+    for (Turtle* turtle : {&inPlace, &telling, &plain}) {
+      try {
+        turtle->MoveTo(-31.5, 17.25);  // a lift, told as a jump
+        if (row.System != nullptr) {
+          RunLSystem(*turtle, LSystemExpansion{*row.System, row.Rounds}, row.Step, row.Angle);
+        } else {
+          RunCommands(*turtle, row.Commands, row.Step, row.Angle);
+        }
+      } catch (const ReportedError&) {
+      }
+    }
+    EXPECT_TRUE(SamePoster(drawn, told));
+    EXPECT_TRUE(SameTurtle(telling, plain));
+    EXPECT_EQ(inPlace.Canvas().CurrentPoint(), plain.Canvas().CurrentPoint());
+    EXPECT_EQ(std::memcmp(inPlace.Canvas().Bits(), resetOnly.Bits(),
+                          sizeof(Pixel) * kSurfaceSize * kSurfaceSize),
+              0);
+    EXPECT_EQ(inPlace.Status().Panels(), plain.Status().Panels());
+    EXPECT_EQ(inPlace.SavedCount(), plain.SavedCount());
+    EXPECT_EQ(std::bit_cast<uint64_t>(inPlace.State().X), std::bit_cast<uint64_t>(plain.State().X));
+    EXPECT_EQ(std::bit_cast<uint64_t>(inPlace.State().Y), std::bit_cast<uint64_t>(plain.State().Y));
+  }
 }
 
 }  // namespace
