@@ -8,6 +8,7 @@
 // in a register, gives the same bits as the extended subtraction and the
 // store through memory.
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -46,6 +47,24 @@ inline bool TurnsExact(double angle, int headingGrain, double reach) {
   if (angle == 0) return true;
   const int grain = GrainExponent(angle);
   return grain != kNoGrain && headingGrain >= grain && reach <= std::ldexp(1.0, grain + 62);
+}
+
+// Whether every heading a section of a compiled piece reaches
+// (CompiledPiece.h), base - n * angle for |n| up to `turns` net right
+// turns, is a double that the turns reach
+// exactly, one subtraction at a time, and that base - n * angle gives in
+// one: all are whole multiples of the grain g of the base and the angle, so
+// below 2^(g + 53) in size none needs rounding. The bound is tested at half
+// of that, which covers the roundings of the test's own sum. A base of -0
+// is refused: a turn and its inverse bring it back as +0, which the count
+// cannot tell from no turn at all; so is a zero angle, whose turns flip the
+// sign of a zero heading.
+inline bool SectionExact(double base, double angle, uint32_t turns) {
+  if (angle == 0 || (base == 0 && std::signbit(base))) return false;
+  const int grain = std::min(GrainExponent(base), GrainExponent(angle));
+  if (grain == kNoGrain) return false;
+  return std::fabs(base) + static_cast<double>(turns) * std::fabs(angle) <=
+         std::ldexp(1.0, grain + 52);
 }
 
 }  // namespace cherepakha

@@ -1,6 +1,7 @@
 #include "StepFit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "CommandDecode.h"
+#include "CompiledPiece.h"
 #include "Extended.h"
 #include "FieldRead.h"
 #include "HeadingGrain.h"
 #include "HeadingTable.h"
 #include "LSystemRun.h"
+#include "LSystemWalk.h"
 #include "PositionPixel.h"
 #include "Surface.h"
 #include "Turtle.h"
@@ -106,17 +109,60 @@ enum class PassEnd { Walked, Stopped, Cancelled, SourceFailed };
 // walk or a file's reads cheap beside the moves.
 constexpr std::size_t kPieceSize = std::size_t{1} << 16;
 
+// An L-system's blocks (LSystemWalk::NextPart), each compiled when first
+// met and kept for every pass of a fit: at most 256 of at most a kilobyte.
+class PassPieces {
+ public:
+  const CompiledPiece& Of(const LSystemWalk::Block& block) {
+    std::unique_ptr<CompiledPiece>& piece = Pieces_[block.Symbol];
+    if (!piece) {
+      piece = std::make_unique<CompiledPiece>();
+      piece->Compile(block.Text);
+    }
+    return *piece;
+  }
+
+ private:
+  std::array<std::unique_ptr<CompiledPiece>, 256> Pieces_;
+};
+
+// Pass for an L-system's expansion: the bytes between its blocks go to
+// walker.Take as they come, and each block, compiled, to walker.TakePiece,
+// so that a pass, like a run, plays what the symbols stand for rather than
+// deciding what every byte is.
+template <typename Walker>
+PassEnd PassOverExpansion(const LSystemExpansion& expansion, Progress* progress, Walker& walker,
+                          PassPieces& pieces) {
+  LSystemWalk walk(expansion.System, expansion.Rounds);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(RunControl::kCheckInterval);
+  while (true) {
+    LSystemWalk::Block block;
+    const std::size_t got =
+        walk.NextPart(std::span<char>(buffer.get(), RunControl::kCheckInterval), block);
+    const std::size_t walked = got != 0 ? got : block.Text.size();
+    if (walked == 0) return PassEnd::Walked;
+    if (progress != nullptr && !progress->Continue(walked)) return PassEnd::Cancelled;
+    const bool goOn = got != 0 ? walker.Take(std::string_view(buffer.get(), got))
+                               : walker.TakePiece(pieces.Of(block), block.Text);
+    if (!goOn) return PassEnd::Stopped;
+  }
+}
+
 // Walks the commands from their start a check's worth at a time, giving
-// each stretch to `take` until it returns false; checks with `progress`
-// before every stretch. A text the source holds is walked where it lies.
-template <typename Take>
-PassEnd Pass(CommandSource& commands, Progress* progress, Take&& take) {
+// each stretch to walker.Take until it returns false; checks with `progress`
+// before every stretch. A text the source holds is walked where it lies; an
+// L-system's expansion by its blocks, kept in `pieces`.
+template <typename Walker>
+PassEnd Pass(CommandSource& commands, Progress* progress, Walker& walker, PassPieces& pieces) {
+  if (const auto* expansion = dynamic_cast<const ExpansionSource*>(&commands)) {
+    return PassOverExpansion(expansion->Expansion(), progress, walker, pieces);
+  }
   commands.Restart();
   const auto walk = [&](std::string_view piece) {
     for (std::size_t at = 0; at < piece.size(); at += RunControl::kCheckInterval) {
       const std::string_view stretch = piece.substr(at, RunControl::kCheckInterval);
       if (progress != nullptr && !progress->Continue(stretch.size())) return PassEnd::Cancelled;
-      if (!take(stretch)) return PassEnd::Stopped;
+      if (!walker.Take(stretch)) return PassEnd::Stopped;
     }
     return PassEnd::Walked;
   };
@@ -216,9 +262,94 @@ class PassTurtle {
     return ExactSoFar_ ? Run<true>(commands, step, advance) : Run<false>(commands, step, advance);
   }
 
+  // Take for `commands` compiled into `piece`: the piece is played, its
+  // forward moves given to advance.Step with their headings' directions
+  // worked out once a section, where every turn of the pass so far has been
+  // exact and the piece's sections are (SectionExact) and cannot fill the
+  // saved states; anything else takes its bytes from where it stands.
+  template <typename Advance>
+  bool TakePiece(const CompiledPiece& piece, std::string_view commands, double step,
+                 Advance& advance) {
+    const double reach = Reach_ + static_cast<double>(commands.size()) * std::fabs(Angle_);
+    const std::size_t mostSaved = Saved_.size() + static_cast<std::size_t>(piece.MostSavedAbove()) +
+                                  static_cast<std::size_t>(piece.OuterRestores());
+    if (!ExactSoFar_ || !TurnsExact(Angle_, Grain_, reach) ||
+        mostSaved > static_cast<std::size_t>(kMaxSavedStates)) {
+      return Take(commands, step, advance);
+    }
+    Reach_ = reach;
+    const std::span<const PieceEvent> events = piece.Events();
+    const std::vector<PieceSection>& sections = piece.Sections();
+    Advance along = advance;
+    State now = Now_;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+      const PieceSection& section = sections[s];
+      if (!SectionExact(now.D, Angle_, section.TurnBytes)) {
+        Now_ = now;
+        advance = along;
+        return Run<true>(commands.substr(section.FirstByte), step, advance);
+      }
+      FillDirections(now.D, section, *along.Headings);
+      const std::size_t end =
+          s + 1 < sections.size() ? sections[s + 1].FirstEvent : events.size();
+      for (const PieceEvent event : events.subspan(section.FirstEvent, end - section.FirstEvent)) {
+        const int32_t turns = TurnsOf(event);
+        switch (KindOf(event)) {
+          case PieceEventKind::Forward:
+            if (!along.Step(now, DirectionAt(turns), step)) {
+              Now_ = now;
+              advance = along;
+              return false;
+            }
+            break;
+          case PieceEventKind::Save: {
+            State saved = now;
+            saved.D = HeadingAt(turns);
+            Saved_.push_back(saved);
+            break;
+          }
+          case PieceEventKind::Restore:
+            now = Saved_.back();
+            Saved_.pop_back();
+            break;
+          case PieceEventKind::OuterRestore:
+            // The heading a restore with nothing saved leaves, or the saved
+            // one, is the next section's base.
+            now.D = HeadingAt(turns);
+            if (!Saved_.empty()) {
+              now = Saved_.back();
+              Saved_.pop_back();
+            }
+            break;
+        }
+      }
+    }
+    now.D = HeadingAt(piece.End().Turns);
+    Now_ = now;
+    advance = along;
+    return true;
+  }
+
   const State& Now() const { return Now_; }
 
  private:
+  // The headings and directions of a section's net turn counts, from its
+  // base heading; the directions are copied, as the table may drop them.
+  void FillDirections(double base, const PieceSection& section, HeadingTable& headings) {
+    const auto size = static_cast<std::size_t>(section.MostTurns - section.LeastTurns) + 1;
+    Headings_.resize(std::max(Headings_.size(), size));
+    Directions_.resize(std::max(Directions_.size(), size));
+    Least_ = section.LeastTurns;
+    for (std::size_t i = 0; i < size; ++i) {
+      Headings_[i] = base - static_cast<double>(Least_ + static_cast<int32_t>(i)) * Angle_;
+      Directions_[i] = headings.Of(Headings_[i]);
+    }
+  }
+  double HeadingAt(int32_t turns) const { return Headings_[static_cast<std::size_t>(turns - Least_)]; }
+  const Direction& DirectionAt(int32_t turns) const {
+    return Directions_[static_cast<std::size_t>(turns - Least_)];
+  }
+
   template <bool kExactTurns, typename Advance>
   bool Run(std::string_view commands, double step, Advance& advance) {
     PassMoves<kExactTurns, State, Advance> moves(Now_, Saved_, advance);
@@ -234,6 +365,11 @@ class PassTurtle {
   double Reach_ = 0;
   int Grain_ = kZeroGrain;
   bool ExactSoFar_ = true;
+  // A compiled section's headings and directions, by net right turns from
+  // Least_.
+  std::vector<double> Headings_;
+  std::vector<Direction> Directions_;
+  int32_t Least_ = 0;
 };
 
 // The first pass: headings do not depend on the step, so it follows them
@@ -254,6 +390,11 @@ class ExtentWalk {
     Fails_ = !goOn;
     return goOn;
   }
+  bool TakePiece(const CompiledPiece& piece, std::string_view commands) {
+    const bool goOn = Turtle_.TakePiece(piece, commands, 1, Advance_);
+    Fails_ = !goOn;
+    return goOn;
+  }
 
   Extent Result() const {
     Extent extent = Advance_.Extremes;
@@ -270,8 +411,8 @@ class ExtentWalk {
     HeadingTable* Headings;
     Extent Extremes;
 
-    bool Forward(Unit& now, double) {
-      const Direction& direction = Headings->Of(now.D);
+    bool Forward(Unit& now, double step) { return Step(now, Headings->Of(now.D), step); }
+    bool Step(Unit& now, const Direction& direction, double) {
       now.X += direction.Cos;
       now.Y += direction.Sin;
       Extremes.MinX = std::min(Extremes.MinX, now.X);
@@ -296,14 +437,17 @@ class ExactWalk {
 
   // False at the first position off the area or error.
   bool Take(std::string_view commands) { return Turtle_.Take(commands, Step_, Advance_); }
+  bool TakePiece(const CompiledPiece& piece, std::string_view commands) {
+    return Turtle_.TakePiece(piece, commands, Step_, Advance_);
+  }
 
  private:
   struct ExactAdvance {
     HeadingTable* Headings;
     AreaBounds Bounds;
 
-    bool Forward(TTurtleState& now, double step) {
-      const Direction& direction = Headings->Of(now.D);
+    bool Forward(TTurtleState& now, double step) { return Step(now, Headings->Of(now.D), step); }
+    bool Step(TTurtleState& now, const Direction& direction, double step) {
       return TryStoreDouble(now.X + direction.Cos * step, now.X) &&
              TryStoreDouble(now.Y + direction.Sin * step, now.Y) && Bounds.Holds(now.X, now.Y);
     }
@@ -459,8 +603,8 @@ bool StepFits(const TTurtleState& start, double angle, double step, CommandSourc
   const AreaBounds bounds(area);
   if (!bounds.Holds(start.X, start.Y)) return false;
   ExactWalk walk(start, angle, step, bounds);
-  return Pass(commands, nullptr, [&walk](std::string_view piece) { return walk.Take(piece); }) ==
-         PassEnd::Walked;
+  PassPieces pieces;
+  return Pass(commands, nullptr, walk, pieces) == PassEnd::Walked;
 }
 
 bool StepFits(const TTurtleState& start, double angle, double step,
@@ -493,10 +637,10 @@ StepFit FitStep(const TTurtleState& turtle, double angle, CommandSource& command
     return std::nullopt;
   };
 
+  PassPieces pieces;
   ExtentWalk measure(turtle.D, angle);
   progress.StartPass(++fit.Passes);
-  const PassEnd measured = Pass(
-      commands, &progress, [&measure](std::string_view piece) { return measure.Take(piece); });
+  const PassEnd measured = Pass(commands, &progress, measure, pieces);
   if (const std::optional<StepFitOutcome> outcome = interrupted(measured)) return end(*outcome);
   const Extent extent = measure.Result();
   if (extent.Fails) return fit;
@@ -529,8 +673,7 @@ StepFit FitStep(const TTurtleState& turtle, double angle, CommandSource& command
     progress.StartPass(++fit.Passes);
     const double step = GridStep{index}.Value();
     ExactWalk walk(placement.StartFor(step), angle, step, bounds);
-    const PassEnd pass =
-        Pass(commands, &progress, [&walk](std::string_view piece) { return walk.Take(piece); });
+    const PassEnd pass = Pass(commands, &progress, walk, pieces);
     stopped = interrupted(pass);
     if (stopped) return false;
     (pass == PassEnd::Walked ? fits : fails) = index;

@@ -321,20 +321,57 @@ TEST(StepFitTest, CentredStartsOfASimpleLine) {
   EXPECT_EQ(fit.Passes, 2);
 }
 
+// A system's expansion is walked by its blocks, each compiled once and
+// played with the headings of a section worked out beforehand; its text,
+// byte by byte. Both must fit alike, step, start and passes, and every step
+// must fit or fail alike, for exact turns and inexact ones, brackets within
+// a block and reaching below it, and headings whose grain turns are not
+// exact from.
 TEST(StepFitTest, EverySourceGivesTheSameFit) {
-  const LSystemExpansion dragon{kDragon, 12};
-  const std::string text = Expand(dragon.System, dragon.Rounds);
-  for (const FitPlace place : {FitPlace::FromTurtle, FitPlace::Centred}) {
-    TextSource held(text);
-    ExpansionSource walked(dragon);
-    const TTurtleState turtle{12, -30, 33, true};
-    const StepFit fromText = FitStep(turtle, 90, held, place, {400, 400, 8});
-    const StepFit fromSystem = FitStep(turtle, 90, walked, place, {400, 400, 8});
-    ASSERT_EQ(fromText.Outcome, StepFitOutcome::Found);
-    EXPECT_EQ(fromText.StepText, fromSystem.StepText);
-    EXPECT_EQ(fromText.Start, fromSystem.Start);
-    EXPECT_EQ(fromText.Passes, fromSystem.Passes);
-    EXPECT_EQ(fromText.Start.has_value(), place == FitPlace::Centred);
+  const struct {
+    const char* Exercises;
+    LSystem System;
+    uint32_t Rounds;
+    double Angle;
+    double Heading;
+  } rows[] = {
+      {"the dragon", kDragon, 12, 90, 33},
+      {"Koch's curve, heading -0", {"F", {{'F', "F-F++F-F"}}}, 5, 60, -0.0},
+      {"a plant at an exact angle", {"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}}, 5, 22.5, 90},
+      {"a plant at an inexact angle", {"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}}, 5, 25, 0},
+      {"restores below each block", {"[[[[[[X", {{'X', "]F[+XF-"}}}, 4, 45, 10},
+      {"a save after a turn, restored in a later block", {"[[[[[[X", {{'X', "]-F[+XFX"}}}, 9, 45, 10},
+      {"restores with nothing saved, after a turn", {"X", {{'X', "+F]-FFX"}}}, 400, 90, 0},
+      {"a heading turns are not exact from", kDragon, 9, 90, 0.1},
+      {"a turn-only symbol between moves", {"FA", {{'A', "+A-F-"}, {'F', "F+F"}}}, 7, 120, 30},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Exercises);
+    const LSystemExpansion expansion{row.System, row.Rounds};
+    const std::string text = Expand(row.System, row.Rounds);
+    const TTurtleState turtle{12, -30, row.Heading, true};
+    for (const FitPlace place : {FitPlace::FromTurtle, FitPlace::Centred}) {
+      TextSource held(text);
+      ExpansionSource walked(expansion);
+      const StepFit fromText = FitStep(turtle, row.Angle, held, place, {400, 400, 8});
+      const StepFit fromSystem = FitStep(turtle, row.Angle, walked, place, {400, 400, 8});
+      ASSERT_EQ(fromText.Outcome, StepFitOutcome::Found);
+      EXPECT_EQ(fromText.Outcome, fromSystem.Outcome);
+      EXPECT_EQ(fromText.StepText, fromSystem.StepText);
+      EXPECT_EQ(fromText.Start, fromSystem.Start);
+      EXPECT_EQ(fromText.Passes, fromSystem.Passes);
+      EXPECT_EQ(fromText.Start.has_value(), place == FitPlace::Centred);
+    }
+    // Steps around the fitted one, which stop passes part-way.
+    const StepFit fit = FitStep(turtle, row.Angle, expansion);
+    for (const double scale : {0.5, 0.99, 1.0, 1.01, 1.3, 4.0}) {
+      TextSource held(text);
+      ExpansionSource walked(expansion);
+      const double step = fit.Step * scale;
+      EXPECT_EQ(StepFits(turtle, row.Angle, step, held, FitArea{}),
+                StepFits(turtle, row.Angle, step, walked, FitArea{}))
+          << "step " << step;
+    }
   }
 }
 
