@@ -50,6 +50,13 @@ class RecordingSink final : public DrawingSink {
   std::vector<Heard> Record;
 };
 
+// `text` written `times` times over.
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // Runs `commands` one at a time through the turtle's own methods, without a
 // sink, and writes down what a sink should be told: a line for each move
 // that succeeds, a jump for each restore of a saved state that succeeds,
@@ -91,7 +98,7 @@ TEST(DrawingSinkTest, ASinkIsToldEveryMoveTheSurfaceGetsAndNothingElse) {
     double Angle;
   } rows[] = {
       {"brackets and exact turns", "F+F-[F+FF]F[-F]+F]]", 3, 90},
-      {"inexact turns", "F+F+F[-F-F]F", 2.5, 0.1},
+      {"turns not exact in double", Repeated("F+F+F[-F-F]F", 300), 2.5, 0.1},
       {"steps below a pixel and zero steps", "FF+F[F]FF", 0.3, 45},
       {"zero step", "F[F]F", 0, 30},
       {"Y overflows part-way", "FF-F", 1e308, 90},
@@ -163,7 +170,9 @@ TEST(DrawingSinkTest, APosterInPlaceOfTheSurfaceDrawsWhatATellingSinkDraws) {
     double Angle;
   } rows[] = {
       {"brackets and exact turns", "F+F-[F+FF]F[-F]+F]]", nullptr, 0, 3, 90},
-      {"inexact turns", "F+F+F[-F-F]F", nullptr, 0, 2.5, 0.1},
+      // 0.1 has its lowest set bit at 2^-55: a stretch that may turn past
+      // 128 degrees from 0 turns in extended precision.
+      {"turns not exact in double", Repeated("F+F+F[-F-F]F", 300), nullptr, 0, 2.5, 0.1},
       {"long lines across the poster's edge", "F+F+[F]F-F-F", nullptr, 0, 430, 75},
       {"Y overflows part-way", "FF-F", nullptr, 0, 1e308, 90},
       {"lines far out of the 64-bit pixel range's middle", "F+F[-F]F", nullptr, 0, 3e18, 30},
