@@ -1,7 +1,9 @@
 #include "LSystemRun.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "CompiledPiece.h"
 #include "PiecePlay.h"
@@ -22,7 +24,7 @@ constexpr uint64_t kSourcePieceSize = uint64_t{1} << 16;
 // places: at every multiple of RunControl::kCheckInterval before the end,
 // stopping there when cancelled, and once more where each of RunSource's
 // pieces ends (as RunCommands does at a piece's end), and at the end. A
-// block across a check runs its bytes, split there.
+// block across a check is played as two pieces, split there.
 class CompiledExpansionRun {
  public:
   CompiledExpansionRun(Turtle& turtle, const LSystemExpansion& expansion, double step,
@@ -83,7 +85,7 @@ class CompiledExpansionRun {
   bool RunBlock(const LSystemWalk::Block& block) {
     if (!Check()) return false;
     if (Control_ != nullptr && NextCheck_ - Done_ < block.Text.size()) {
-      return RunBytes(block.Text);
+      return RunSplitBlock(block, static_cast<std::size_t>(NextCheck_ - Done_));
     }
     std::unique_ptr<CompiledPiece>& piece = Pieces_[block.Symbol];
     if (!piece) {
@@ -94,6 +96,39 @@ class CompiledExpansionRun {
     Done_ += block.Text.size();
     return true;
   }
+
+  // A block whose first `split` bytes end at a check: its bytes before the
+  // check and after it, each compiled, played on either side of the check,
+  // as RunBytes would run them; false when cancelled there. A watched run
+  // meets such a block at every check, in the same few places of the same
+  // blocks, so the halves are kept by symbol and place, up to
+  // kMostSplitBlocks of them; beyond, a block runs its bytes.
+  bool RunSplitBlock(const LSystemWalk::Block& block, std::size_t split) {
+    const uint32_t key = (static_cast<uint32_t>(block.Symbol) << 16) | static_cast<uint32_t>(split);
+    auto found = SplitBlocks_.find(key);
+    if (found == SplitBlocks_.end()) {
+      if (SplitBlocks_.size() == kMostSplitBlocks) return RunBytes(block.Text);
+      auto halves = std::make_unique<SplitBlock>();
+      halves->Before.Compile(block.Text.substr(0, split));
+      halves->After.Compile(block.Text.substr(split));
+      found = SplitBlocks_.emplace(key, std::move(halves)).first;
+    }
+    PlayPiece(Turtle_, Player_, found->second->Before, block.Text.substr(0, split), Step_, Angle_);
+    Done_ += split;
+    if (!Check()) return false;
+    PlayPiece(Turtle_, Player_, found->second->After, block.Text.substr(split), Step_, Angle_);
+    Done_ += block.Text.size() - split;
+    return true;
+  }
+
+  struct SplitBlock {
+    CompiledPiece Before;
+    CompiledPiece After;
+  };
+  // At most a kilobyte of bytes, 4 bytes an event, between the two halves
+  // of each: about 640 KiB. The curves need 24 to 54 places; the plant of
+  // 10 rounds meets 353, each compiled once a run.
+  static constexpr std::size_t kMostSplitBlocks = 128;
 
   Turtle& Turtle_;
   LSystemWalk Walk_;
@@ -106,6 +141,7 @@ class CompiledExpansionRun {
   // Each symbol's block, compiled when first met: at most 256 of at most a
   // few kilobytes.
   std::array<std::unique_ptr<CompiledPiece>, 256> Pieces_;
+  std::unordered_map<uint32_t, std::unique_ptr<SplitBlock>> SplitBlocks_;
   PiecePlayer Player_;
 };
 
