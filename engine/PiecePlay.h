@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "BinadeStep.h"
 #include "CommandDecode.h"
 #include "CompiledPiece.h"
 #include "Extended.h"
@@ -25,6 +27,8 @@ namespace cherepakha {
 // plays between uses so that their room is taken once.
 class PiecePlayer {
  public:
+  PiecePlayer() { SavedPlaces_.assign(kMaxSavedStates, {{}, X_.AnyBinadeRow(), Y_.AnyBinadeRow()}); }
+
   // Plays `piece`, compiled from `commands`, on `moves`, as
   // DecodeCommands(commands, step, angle, left, moves) would run it, and
   // leaves `moves` as that would. Only moves whose turns are exact
@@ -65,10 +69,12 @@ class PiecePlayer {
       const std::size_t end = s + 1 < sections.size() ? sections[s + 1].FirstEvent : events.size();
       // A section that meets a new heading at nearly every event gains
       // nothing from its table, whose filling then costs as much as the
-      // moves save: its bytes run as they are.
+      // moves save: its bytes run as they are, as do those of a section
+      // with more headings than half the step slots.
       const auto headings = static_cast<std::size_t>(section.MostTurns - section.LeastTurns) + 1;
       if (!SectionExact(moves.State_.D, angle, section.TurnBytes) ||
-          headings > (end - section.FirstEvent) / 2 + kFewHeadings) {
+          headings > (end - section.FirstEvent) / 2 + kFewHeadings ||
+          headings > BinadeSteps::kColumns / 2) {
         DecodeCommands(commands.substr(section.FirstByte), step, angle, left, moves);
         return;
       }
@@ -81,26 +87,55 @@ class PiecePlayer {
     if (pieceEnd.HasCommand) moves.Status_.SetActivity(pieceEnd.LastActivity);
   }
 
-  // The heading, the step along X and the step along Y for every net turn
-  // count of the section, from the moves' heading at its start.
+  // The heading and the step slot of every net turn count of the section,
+  // from the moves' heading at its start.
   template <Turtle::Telling kTelling>
   void FillHeadings(ExactMoves<kTelling>& moves, const PieceSection& section, double step, double angle) {
+    if (std::bit_cast<uint64_t>(step) != StepBits_) {
+      // Every slot's steps were for another step.
+      StepBits_ = std::bit_cast<uint64_t>(step);
+      SlotKeys_.fill(0);
+    }
     const double base = moves.State_.D;
     const auto size = static_cast<std::size_t>(section.MostTurns - section.LeastTurns) + 1;
     if (Headings_.size() < size) {
       Headings_.resize(size);
-      StepX_.resize(size);
-      StepY_.resize(size);
+      Slots_.resize(size);
     }
     Least_ = section.LeastTurns;
+    if (++Section_ == 0) {
+      SlotSections_.fill(0);
+      Section_ = 1;
+    }
     for (std::size_t i = 0; i < size; ++i) {
       const double heading = base - static_cast<double>(Least_ + static_cast<int32_t>(i)) * angle;
-      const Direction& direction = moves.Turtle_.Headings_.Of(heading);
       Headings_[i] = heading;
-      // The products a forward move makes, in extended precision.
-      StepX_[i] = direction.Cos * step;
-      StepY_[i] = direction.Sin * step;
+      Slots_[i] = SlotOf(moves, heading, step);
     }
+  }
+
+  // The step slot of `heading`: slots are kept from section to section, so
+  // that what the binade tables worked out for a heading's steps stays. A
+  // heading looks from the slot a hash of its bits picks onwards, and takes
+  // over the first slot that no other heading of the section holds unless
+  // it meets its own first. Keys are kept inverted: a slot of zeros holds
+  // the heading whose bits are all ones, a NaN.
+  template <Turtle::Telling kTelling>
+  uint16_t SlotOf(ExactMoves<kTelling>& moves, double heading, double step) {
+    const uint64_t key = std::bit_cast<uint64_t>(heading);
+    auto slot = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15u) >> (64 - kSlotBits));
+    while (SlotKeys_[slot] != ~key && SlotSections_[slot] == Section_) {
+      slot = (slot + 1) % BinadeSteps::kColumns;
+    }
+    if (SlotKeys_[slot] != ~key) [[unlikely]] {
+      SlotKeys_[slot] = ~key;
+      const Direction& direction = moves.Turtle_.Headings_.Of(heading);
+      // The products a forward move makes, in extended precision.
+      X_.SetStep(slot, direction.Cos * step);
+      Y_.SetStep(slot, direction.Sin * step);
+    }
+    SlotSections_[slot] = Section_;
+    return static_cast<uint16_t>(slot);
   }
 
   double HeadingAt(int32_t turns) const { return Headings_[static_cast<std::size_t>(turns - Least_)]; }
@@ -111,90 +146,99 @@ class PiecePlayer {
   // tell it.
   template <Turtle::Telling kTelling>
   void PlaySection(ExactMoves<kTelling>& moves, std::span<const PieceEvent> events) {
-    const Extended* const stepX = StepX_.data() - Least_;
-    const Extended* const stepY = StepY_.data() - Least_;
+    const uint16_t* const slots = Slots_.data() - Least_;
     Surface& surface = moves.Turtle_.Surface_;
     TTurtleState* const saved = moves.Turtle_.SavedStates_.data();
     const bool penDown = moves.State_.PenDown;
-    double x = moves.State_.X;
-    double y = moves.State_.Y;
+    // The coordinates live as bits in their binades' cursors, where a move
+    // adds to them as integers (BinadeStep.h).
+    BinadeSteps::Cursor x = X_.At(moves.State_.X);
+    BinadeSteps::Cursor y = Y_.At(moves.State_.Y);
     PixelPoint at = moves.At_;
     bool shown = moves.Shown_;
     for (const PieceEvent event : events) {
       const PieceEventKind kind = KindOf(event);
       const int32_t turns = TurnsOf(event);
       if (kind == PieceEventKind::Forward) [[likely]] {
-        AddStep(x, stepX[turns]);
-        AddStep(y, stepY[turns]);
-        const PixelPoint to = PixelInRange(x, y);
+        const std::size_t slot = slots[turns];
+        X_.Add(x, slot);
+        Y_.Add(y, slot);
+        const PixelPoint to = PixelInRange(ValueOf(x), ValueOf(y));
         if constexpr (kTelling == Turtle::Telling::Poster) {
           moves.DrawOnPoster(at, to);
         } else {
           surface.DrawLine(at, to);
         }
         at = to;
-        if constexpr (kTelling == Turtle::Telling::Sink) moves.Tell({x, y, HeadingAt(turns), false, to});
+        if constexpr (kTelling == Turtle::Telling::Sink) {
+          moves.Tell({ValueOf(x), ValueOf(y), HeadingAt(turns), false, to});
+        }
         shown = true;
         continue;
       }
       shown = shown || TurnedBefore(event);
       const double heading = HeadingAt(turns);
       if (kind == PieceEventKind::Save) {
-        // Field by field: a whole-state copy goes in pieces that the
-        // restore's read cannot take from the stores.
-        SavedPixels_[static_cast<std::size_t>(moves.SavedCount_)] = at;
+        SavedPlaces_[static_cast<std::size_t>(moves.SavedCount_)] = {at, x.Row, y.Row};
         TTurtleState& slot = saved[moves.SavedCount_++];
-        slot.X = x;
-        slot.Y = y;
+        slot.X = ValueOf(x);
+        slot.Y = ValueOf(y);
         slot.D = heading;
         slot.PenDown = penDown;
       } else if (kind == PieceEventKind::Restore) {
         // The panels go on showing the state this restore leaves.
-        if (shown) moves.Status_.Refresh(TTurtleState{x, y, heading, penDown});
+        if (shown) moves.Status_.Refresh(TTurtleState{ValueOf(x), ValueOf(y), heading, penDown});
         shown = false;
         const TTurtleState& slot = saved[--moves.SavedCount_];
-        x = slot.X;
-        y = slot.Y;
-        at = SavedPixels_[static_cast<std::size_t>(moves.SavedCount_)];
-        if constexpr (kTelling == Turtle::Telling::Sink) moves.Tell({x, y, 0, true, at});
+        const SavedPlace& place = SavedPlaces_[static_cast<std::size_t>(moves.SavedCount_)];
+        x = BinadeSteps::CursorOn(std::bit_cast<uint64_t>(slot.X), place.XRow);
+        y = BinadeSteps::CursorOn(std::bit_cast<uint64_t>(slot.Y), place.YRow);
+        at = place.At;
+        if constexpr (kTelling == Turtle::Telling::Sink) moves.Tell({slot.X, slot.Y, 0, true, at});
       } else {
-        moves.State_ = {x, y, heading, penDown};
+        moves.State_ = {ValueOf(x), ValueOf(y), heading, penDown};
         moves.At_ = at;
         moves.Shown_ = shown;
         moves.Restore();
-        x = moves.State_.X;
-        y = moves.State_.Y;
+        x = X_.At(moves.State_.X);
+        y = Y_.At(moves.State_.Y);
         at = moves.At_;
         shown = moves.Shown_;
       }
     }
-    moves.State_.X = x;
-    moves.State_.Y = y;
+    moves.State_.X = ValueOf(x);
+    moves.State_.Y = ValueOf(y);
     moves.At_ = at;
     moves.Shown_ = shown;
   }
 
-  // coordinate + step in extended precision, stored as a double: what a
-  // forward move computes. On the x87 the coordinate stays in memory, added
-  // from there and stored back, where the compiler would move it through
-  // an SSE register and back at every move, two waits on memory instead of
-  // one.
-  static void AddStep(double& coordinate, const Extended& step) {
-#if CHEREPAKHA_X87
-    asm("fldt %1\n\tfaddl %0\n\tfstpl %0" : "+m"(coordinate) : "m"(step) : "st");
-#else
-    coordinate = static_cast<double>(coordinate + step);
-#endif
-  }
+  static double ValueOf(const BinadeSteps::Cursor& cursor) { return std::bit_cast<double>(cursor.Bits); }
 
   // The pixel of each state saved in the piece being played, which a
-  // restore would otherwise round again: the surface's current point is
+  // restore would otherwise round again (the surface's current point is
   // always the pixel of the turtle's position, as every move, restore,
-  // lift and reset sets them together.
-  std::array<PixelPoint, kMaxSavedStates> SavedPixels_{};
+  // lift and reset sets them together), and its coordinates' binade rows,
+  // which it would otherwise look up again.
+  struct SavedPlace {
+    PixelPoint At;
+    const int64_t* XRow;
+    const int64_t* YRow;
+  };
+  std::vector<SavedPlace> SavedPlaces_;
   std::vector<double> Headings_;
-  std::vector<Extended> StepX_;
-  std::vector<Extended> StepY_;
+  // The step slot of each net turn count of the section being played.
+  std::vector<uint16_t> Slots_;
+  static constexpr int kSlotBits = 9;
+  static_assert(BinadeSteps::kColumns == std::size_t{1} << kSlotBits);
+  std::array<uint64_t, BinadeSteps::kColumns> SlotKeys_{};
+  // The section that holds each slot, counting sections played; a
+  // section's headings each hold a slot of their own.
+  std::array<uint32_t, BinadeSteps::kColumns> SlotSections_{};
+  uint32_t Section_ = 0;
+  // The step the slots' steps were made for, as bits.
+  uint64_t StepBits_ = 0;
+  BinadeSteps X_;
+  BinadeSteps Y_;
   // The net right turns of the tables' first entries.
   int32_t Least_ = 0;
 };

@@ -3,7 +3,12 @@
 // Where a turtle position lands on the surface: the one mapping from
 // positions to pixels, which the turtle draws by and the step fit checks.
 
+#include <cmath>
 #include <cstdint>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "Extended.h"
 #include "PixelPoint.h"
@@ -56,10 +61,28 @@ inline bool TryPixelOf(double x, double y, PixelPoint& pixel) {
   return TryPixelFrom({kOriginPixel, kOriginPixel}, x, y, pixel);
 }
 
+// A double known to round within the 64-bit range, rounded to nearest with
+// ties to even: on x86-64 the SSE conversion, which rounds by the MXCSR's
+// mode, to nearest even unless someone changed it.
+inline int64_t RoundedToWhole(double v) {
+#if defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+  return static_cast<int64_t>(std::nearbyint(v));
+#endif
+}
+
 // TryPixelOf for a position known to round within the 64-bit range: the same
 // pixel without the tests.
+//
+// Added to the even origin, a position that lands within reach of it sums
+// exactly in extended precision, and one too small to sum exactly lies
+// within 1/8 of it; so the double alone is rounded, to nearest with ties to
+// even, and the origin added after: the same pixel, from one instruction
+// per axis instead of a trip through memory.
+static_assert(kOriginPixel % 2 == 0, "the origin must be even for rounding to commute with it");
 inline PixelPoint PixelInRange(double x, double y) {
-  return {RoundInRange(kPixelOrigin + x), RoundInRange(kPixelOrigin - y)};
+  return {kOriginPixel + RoundedToWhole(x), kOriginPixel - RoundedToWhole(y)};
 }
 
 }  // namespace cherepakha

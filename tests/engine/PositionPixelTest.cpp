@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace cherepakha {
 namespace {
@@ -34,6 +35,25 @@ TEST(PositionPixelTest, PositionsRoundToTheirPixelsAndTheSurfaceEndsWhereItsBoun
     EXPECT_TRUE(TryPixelOf(row.X, row.Y, pixel)) << row.What;
     EXPECT_EQ(pixel, row.Pixel) << row.What << ": " << pixel.X << ", " << pixel.Y;
     EXPECT_EQ(PixelInRange(row.X, row.Y), row.Pixel) << row.What;
+  }
+}
+
+TEST(PositionPixelTest, RoundingTheDoubleAloneLandsWhereTheExtendedSumDoes) {
+  // PixelInRange rounds the position and adds the origin after; TryPixelOf
+  // sums first, in extended precision. Halves and their neighbours, where
+  // the two could part, at every magnitude up to the range's end, and
+  // positions too small to sum exactly.
+  std::mt19937_64 random(12);
+  for (int i = 0; i < 200'000; ++i) {
+    const int exponent = std::uniform_int_distribution<int>(-60, 61)(random);
+    double x = std::ldexp(static_cast<double>(random() >> 11), exponent - 53);
+    if (i % 2 == 0) x = std::floor(x) + 0.5;
+    if (i % 3 == 1) x = std::nextafter(x, (random() & 1) != 0 ? INFINITY : -INFINITY);
+    if ((random() & 1) != 0) x = -x;
+    const double y = -x;
+    PixelPoint summed{};
+    ASSERT_TRUE(TryPixelOf(x, y, summed)) << x;
+    ASSERT_EQ(PixelInRange(x, y), summed) << std::hexfloat << x;
   }
 }
 

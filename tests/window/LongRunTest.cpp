@@ -46,9 +46,9 @@ namespace {
 [[maybe_unused]] const bool kApplication = UseOffscreenApplication();
 
 const LSystem kDragon{"FX", {{'X', "X+YF+"}, {'Y', "-FX-Y"}}};
-// 134 217 726 commands: a second or two, long enough to be seen
-// growing and short enough to finish.
-const LSystemExpansion kDragon25{kDragon, 25};
+// 536 870 910 commands: about a second, long enough to be seen growing
+// and short enough to finish.
+const LSystemExpansion kDragon27{kDragon, 27};
 // 4 294 967 294 commands: always cancelled here.
 const LSystemExpansion kDragon30{kDragon, 30};
 
@@ -128,7 +128,7 @@ class LongRun : public testing::Test {
 };
 
 TEST_F(LongRun, TheSurfaceShowsTheDrawingGrowAndEndsAsTheRenderersPicture) {
-  ASSERT_NO_FATAL_FAILURE(StartDragon(kDragon25, "0.04"));
+  ASSERT_NO_FATAL_FAILURE(StartDragon(kDragon27, "0.02"));
   // The view, looked at while the work goes on: the first shown copy with
   // ink, and the last.
   QImage firstInked;
@@ -145,7 +145,7 @@ TEST_F(LongRun, TheSurfaceShowsTheDrawingGrowAndEndsAsTheRenderersPicture) {
   }
   ASSERT_FALSE(firstInked.isNull()) << "the surface stayed blank through " << views << " looks";
 
-  const std::unique_ptr<Form> rendered = RenderDragon(25, "0.04");
+  const std::unique_ptr<Form> rendered = RenderDragon(27, "0.02");
   EXPECT_EQ(
       std::memcmp(Form1.Behaviour().Canvas().Bits(), rendered->Canvas().Bits(), kSurfaceBytes), 0)
       << "the window drew another picture";

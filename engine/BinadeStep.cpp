@@ -1,0 +1,65 @@
+#include "BinadeStep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace cherepakha {
+
+int64_t BinadeStep(uint32_t binade, Extended step) {
+  // The reasoning below needs the x87's 64-bit significand.
+  if constexpr (std::numeric_limits<Extended>::digits != 64) return kNoBinadeStep;
+  const uint32_t exponentField = binade & 0x7ff;
+  if (exponentField == 0 || exponentField == 0x7ff) return kNoBinadeStep;
+  const int exponent = static_cast<int>(exponentField) - 1023;
+  // A negative coordinate's magnitude grows by the step's negation.
+  const Extended toMagnitude = (binade & 0x800) != 0 ? -step : step;
+  // The sum's extended rounding, on the grid of 2^(exponent - 63) that
+  // every sum in the binade shares, rounds the step alone onto that grid:
+  // the coordinate is a whole number of 2^11 of its units and moves neither
+  // the nearest points nor, at a tie, which of them is even.
+  const Extended units = std::ldexp(toMagnitude, 63 - exponent);
+  if (!(std::fabs(units) < 0x1p61L)) return kNoBinadeStep;
+  const auto onGrid = static_cast<int64_t>(std::nearbyint(units));
+  // The double's rounding then rounds that to whole 2^11 units, ties to
+  // the even double; which one is even depends on the coordinate.
+  const int64_t below = onGrid >> 11;
+  const int64_t rest = onGrid & 2047;
+  if (rest == 1024) return kNoBinadeStep;
+  return below + (rest > 1024 ? 1 : 0);
+}
+
+BinadeSteps::BinadeSteps()
+    : Steps_(kColumns), Rows_(std::size_t{1} << 12), NoRow_(std::make_unique<int64_t[]>(kColumns)) {
+  std::fill_n(NoRow_.get(), kColumns, kNoBinadeStep);
+}
+
+void BinadeSteps::SetStep(std::size_t column, Extended step) {
+  Steps_[column] = step;
+  for (const auto& row : OwnRows_) row[column] = kUnknown;
+}
+
+const int64_t* BinadeSteps::MakeRow(uint64_t binade) {
+  int64_t*& row = Rows_[binade];
+  const uint64_t exponentField = binade & 0x7ff;
+  if (exponentField == 0 || exponentField == 0x7ff || OwnRows_.size() == kMostRows) {
+    row = NoRow_.get();
+  } else {
+    OwnRows_.push_back(std::make_unique_for_overwrite<int64_t[]>(kColumns));
+    row = OwnRows_.back().get();
+    std::fill_n(row, kColumns, kUnknown);
+  }
+  return row;
+}
+
+uint64_t BinadeSteps::AddAcross(uint64_t bits, std::size_t column) {
+  int64_t* const row = Rows_[bits >> 52];
+  if (row[column] == kUnknown) {
+    row[column] = BinadeStep(static_cast<uint32_t>(bits >> 52), Steps_[column]);
+    const uint64_t sum = bits + static_cast<uint64_t>(row[column]);
+    if (BinadeStepHolds(sum, LowOf(bits))) return sum;
+  }
+  return AddedInExtended(bits, Steps_[column]);
+}
+
+}  // namespace cherepakha
