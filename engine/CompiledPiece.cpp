@@ -48,8 +48,12 @@ void CompiledPiece::Compile(std::string_view commands) {
   if (commands.size() > kMostBytes) throw std::length_error("a compiled piece is at most 2^27 bytes");
   // Every byte writes an event in the slot after the last one kept, so the
   // room is one per byte and one more.
-  if (Events_.size() < commands.size() + 1) Events_.resize(commands.size() + 1);
+  if (Events_.size() < commands.size() + 1) {
+    Events_.resize(commands.size() + 1);
+    EventBytes_.resize(commands.size() + 1);
+  }
   PieceEvent* const events = Events_.data();
+  uint32_t* const eventBytes = EventBytes_.data();
   SavedTurns_.clear();
   Sections_.assign(1, PieceSection{});
   Length_ = commands.size();
@@ -69,11 +73,13 @@ void CompiledPiece::Compile(std::string_view commands) {
     turns += action.Turn;
     turned |= action.TurnMark;
     events[count] = MakeEvent(PieceEventKind::Forward, turns, 0);
+    eventBytes[count] = static_cast<uint32_t>(i);
     count += action.Forward;
     turned &= action.KeepsMark;
     if (action.Bracket == 0) [[likely]] {
       continue;
     }
+    eventBytes[count] = static_cast<uint32_t>(i);
     if (commands[i] == '[') {
       events[count++] = MakeEvent(PieceEventKind::Save, turns, turned);
       SavedTurns_.push_back(turns);

@@ -91,6 +91,9 @@ class CompiledPiece {
   // The events to change in place, for tests that make sure a wrong piece
   // is caught.
   std::span<PieceEvent> ChangeableEvents() { return {Events_.data(), EventCount_}; }
+  // The byte each event comes from, rising: where a piece played in parts
+  // (PiecePlayer::PlayPart) stops.
+  std::span<const uint32_t> EventBytes() const { return {EventBytes_.data(), EventCount_}; }
   const std::vector<PieceSection>& Sections() const { return Sections_; }
   const PieceEnd& End() const { return End_; }
   // The bytes compiled.
@@ -106,6 +109,7 @@ class CompiledPiece {
   // Room for one event per byte, kept from piece to piece; the first
   // EventCount_ are the piece's.
   std::vector<PieceEvent> Events_;
+  std::vector<uint32_t> EventBytes_;
   std::size_t EventCount_ = 0;
   // The net right turns at each save not yet restored.
   std::vector<int32_t> SavedTurns_;

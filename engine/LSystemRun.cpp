@@ -1,9 +1,8 @@
 #include "LSystemRun.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "CompiledPiece.h"
 #include "PiecePlay.h"
@@ -24,7 +23,7 @@ constexpr uint64_t kSourcePieceSize = uint64_t{1} << 16;
 // places: at every multiple of RunControl::kCheckInterval before the end,
 // stopping there when cancelled, and once more where each of RunSource's
 // pieces ends (as RunCommands does at a piece's end), and at the end. A
-// block across a check is played as two pieces, split there.
+// block across checks is played in parts, split at each.
 class CompiledExpansionRun {
  public:
   CompiledExpansionRun(Turtle& turtle, const LSystemExpansion& expansion, double step,
@@ -34,7 +33,8 @@ class CompiledExpansionRun {
         Total_(ExpansionLength(expansion.System, expansion.Rounds)),
         Step_(step),
         Angle_(angle),
-        Control_(control) {}
+        Control_(control),
+        Pieces_(Walk_.BlockCount()) {}
 
   RunOutcome Run() {
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
@@ -82,53 +82,28 @@ class CompiledExpansionRun {
     return true;
   }
 
+  // Plays a block compiled, in parts split at the checks it spans; false
+  // when cancelled at one.
   bool RunBlock(const LSystemWalk::Block& block) {
     if (!Check()) return false;
-    if (Control_ != nullptr && NextCheck_ - Done_ < block.Text.size()) {
-      return RunSplitBlock(block, static_cast<std::size_t>(NextCheck_ - Done_));
-    }
-    std::unique_ptr<CompiledPiece>& piece = Pieces_[block.Symbol];
+    std::unique_ptr<CompiledPiece>& piece = Pieces_[block.Index];
     if (!piece) {
       piece = std::make_unique<CompiledPiece>();
       piece->Compile(block.Text);
     }
-    PlayPiece(Turtle_, Player_, *piece, block.Text, Step_, Angle_);
-    Done_ += block.Text.size();
-    return true;
-  }
-
-  // A block whose first `split` bytes end at a check: its bytes before the
-  // check and after it, each compiled, played on either side of the check,
-  // as RunBytes would run them; false when cancelled there. A watched run
-  // meets such a block at every check, in the same few places of the same
-  // blocks, so the halves are kept by symbol and place, up to
-  // kMostSplitBlocks of them; beyond, a block runs its bytes.
-  bool RunSplitBlock(const LSystemWalk::Block& block, std::size_t split) {
-    const uint32_t key = (static_cast<uint32_t>(block.Symbol) << 16) | static_cast<uint32_t>(split);
-    auto found = SplitBlocks_.find(key);
-    if (found == SplitBlocks_.end()) {
-      if (SplitBlocks_.size() == kMostSplitBlocks) return RunBytes(block.Text);
-      auto halves = std::make_unique<SplitBlock>();
-      halves->Before.Compile(block.Text.substr(0, split));
-      halves->After.Compile(block.Text.substr(split));
-      found = SplitBlocks_.emplace(key, std::move(halves)).first;
+    const std::size_t size = block.Text.size();
+    std::size_t at = 0;
+    while (Control_ != nullptr && NextCheck_ - Done_ < size - at) {
+      const auto split = static_cast<std::size_t>(at + (NextCheck_ - Done_));
+      PlayPiecePart(Turtle_, Player_, *piece, block.Text, at, split, Step_, Angle_);
+      Done_ += split - at;
+      at = split;
+      if (!Check()) return false;
     }
-    PlayPiece(Turtle_, Player_, found->second->Before, block.Text.substr(0, split), Step_, Angle_);
-    Done_ += split;
-    if (!Check()) return false;
-    PlayPiece(Turtle_, Player_, found->second->After, block.Text.substr(split), Step_, Angle_);
-    Done_ += block.Text.size() - split;
+    PlayPiecePart(Turtle_, Player_, *piece, block.Text, at, size, Step_, Angle_);
+    Done_ += size - at;
     return true;
   }
-
-  struct SplitBlock {
-    CompiledPiece Before;
-    CompiledPiece After;
-  };
-  // At most a kilobyte of bytes, 4 bytes an event, between the two halves
-  // of each: about 640 KiB. The curves need 24 to 54 places; the plant of
-  // 10 rounds meets 353, each compiled once a run.
-  static constexpr std::size_t kMostSplitBlocks = 128;
 
   Turtle& Turtle_;
   LSystemWalk Walk_;
@@ -138,10 +113,9 @@ class CompiledExpansionRun {
   RunControl* Control_;
   uint64_t Done_ = 0;
   uint64_t NextCheck_ = 0;
-  // Each symbol's block, compiled when first met: at most 256 of at most a
-  // few kilobytes.
-  std::array<std::unique_ptr<CompiledPiece>, 256> Pieces_;
-  std::unordered_map<uint32_t, std::unique_ptr<SplitBlock>> SplitBlocks_;
+  // Each block, compiled when first met: a few symbols' blocks at a few
+  // depths, of at most 16 KiB each.
+  std::vector<std::unique_ptr<CompiledPiece>> Pieces_;
   PiecePlayer Player_;
 };
 

@@ -70,26 +70,54 @@ LSystemWalk::LSystemWalk(const LSystem& system, uint32_t rounds, Blocks blocks)
 }
 
 void LSystemWalk::MakeBlocks(const LSystem& system) {
-  // Copying a block of a kilobyte costs about what one frame does, so the
-  // walk's own work all but vanishes beside the run; 256 of them stay small.
-  constexpr uint64_t kBlockLimit = 1024;
+  // A block is compiled once and played wherever it comes, so the longer
+  // the better: between blocks the bytes run one part at a time, each part
+  // paying a run's start. A run keeps the blocks' texts and what it
+  // compiles of them, four bytes an event, so all the texts together stay
+  // within kBlockBudget. Blocks shorter than kBlockLeast cost more to start
+  // than their bytes do to run, but for a symbol's deepest, which takes
+  // over the walk's last levels.
+  constexpr uint64_t kBlockLimit = 16384;
+  constexpr uint64_t kBlockLeast = 64;
+  constexpr uint64_t kBlockBudget = uint64_t{1} << 19;
+  constexpr uint32_t kMostDepths = 8;
   // Blocks only save time, so their search stops early on systems whose
   // lengths wander without settling.
   constexpr uint32_t kSearchLimit = 4096;
 
-  // A symbol's block is its expansion after the most rewrites that keep it
-  // within the limit, and no more than the walk's own rounds.
+  // A symbol's blocks are its expansions after the most rewrites that keep
+  // it within the limit, and no more than the walk's own rounds, and after
+  // each fewer, while they stay at kBlockLeast or longer, up to kMostDepths.
   const LengthStep step(Rules_);
   Lengths lengths;
   lengths.fill(1);
+  // Where each symbol's latest run of rewrites within both bounds began,
+  // and its lengths after its latest kMostDepths rewrites that fit the
+  // limit, by the rewrites modulo kMostDepths.
+  std::array<uint32_t, 256> runStart{};
+  std::array<std::array<uint64_t, kMostDepths>, 256> depthLengths{};
   for (uint32_t rewrites = 1; rewrites <= std::min(Rounds_, kSearchLimit); ++rewrites) {
     const Lengths next = step.Next(lengths, kBlockLimit + 1);
     const bool settled = next == lengths;
     bool fits = false;
     for (std::size_t symbol = 0; symbol < Rules_.size(); ++symbol) {
-      if (Rules_[symbol] != nullptr && next[symbol] <= kBlockLimit) {
-        // Settled lengths stay as they are for every rewrite after.
-        BlockRewrites_[symbol] = settled ? Rounds_ : rewrites;
+      if (Rules_[symbol] == nullptr) continue;
+      const bool inBounds = next[symbol] >= kBlockLeast && next[symbol] <= kBlockLimit;
+      if (!inBounds) {
+        runStart[symbol] = 0;
+      } else if (runStart[symbol] == 0) {
+        runStart[symbol] = rewrites;
+      }
+      if (next[symbol] <= kBlockLimit) {
+        // Settled lengths stay as they are for every rewrite after: one
+        // block, where the axiom's symbols stand.
+        const uint32_t most = settled ? Rounds_ : rewrites;
+        BlockRewrites_[symbol] = most;
+        BlockLeast_[symbol] =
+            settled || runStart[symbol] == 0
+                ? most
+                : std::max(runStart[symbol], rewrites > kMostDepths ? rewrites - (kMostDepths - 1) : 1);
+        depthLengths[symbol][most % kMostDepths] = next[symbol];
         fits = true;
       }
     }
@@ -97,12 +125,40 @@ void LSystemWalk::MakeBlocks(const LSystem& system) {
     lengths = next;
   }
 
+  // The budget goes first to each symbol's deepest block, then to the
+  // others, deepest first; a symbol whose deepest does not fit has none.
+  uint64_t budget = kBlockBudget;
+  for (std::size_t symbol = 0; symbol < Rules_.size(); ++symbol) {
+    const uint64_t length = depthLengths[symbol][BlockRewrites_[symbol] % kMostDepths];
+    if (BlockRewrites_[symbol] == 0) continue;
+    if (length > budget) {
+      BlockRewrites_[symbol] = 0;
+      BlockLeast_[symbol] = 0;
+    } else {
+      budget -= length;
+    }
+  }
   for (std::size_t symbol = 0; symbol < Rules_.size(); ++symbol) {
     if (BlockRewrites_[symbol] == 0) continue;
+    for (uint32_t rewrites = BlockRewrites_[symbol]; rewrites-- > BlockLeast_[symbol];) {
+      const uint64_t length = depthLengths[symbol][rewrites % kMostDepths];
+      if (length > budget) {
+        BlockLeast_[symbol] = rewrites + 1;
+        break;
+      }
+      budget -= length;
+    }
+  }
+
+  std::string text(kBlockLimit, '\0');
+  for (std::size_t symbol = 0; symbol < Rules_.size(); ++symbol) {
+    if (BlockRewrites_[symbol] == 0) continue;
+    BlockFirst_[symbol] = static_cast<uint32_t>(BlockTexts_.size());
     const LSystem single{std::string(1, static_cast<char>(symbol)), system.Rules};
-    LSystemWalk walk(single, BlockRewrites_[symbol], Blocks::None);
-    Blocks_[symbol].resize(kBlockLimit);
-    Blocks_[symbol].resize(walk.Next(Blocks_[symbol]));
+    for (uint32_t rewrites = BlockLeast_[symbol]; rewrites <= BlockRewrites_[symbol]; ++rewrites) {
+      LSystemWalk walk(single, rewrites, Blocks::None);
+      BlockTexts_.emplace_back(text.data(), walk.Next(text));
+    }
   }
 }
 
@@ -129,8 +185,8 @@ std::size_t LSystemWalk::Next(std::span<char> buffer) {
       *out++ = static_cast<char>(symbol);
     } else if (rewrites >= EmptyAfter_[symbol]) {
       // It comes to nothing.
-    } else if (rewrites == BlockRewrites_[symbol]) {
-      const std::string& block = Blocks_[symbol];
+    } else if (IsBlock(symbol, rewrites)) {
+      const std::string& block = BlockTexts_[BlockIndex(symbol, rewrites)];
       Stack_.push_back({block.data(), block.data() + block.size(), true});
     } else {
       Stack_.push_back({rule->data(), rule->data() + rule->size(), rewrites == 1});
@@ -155,11 +211,12 @@ std::size_t LSystemWalk::NextPart(std::span<char> buffer, Block& block) {
     const auto symbol = static_cast<unsigned char>(*top.At);
     const std::string* rule = Rules_[symbol];
     const auto rewrites = Rounds_ - static_cast<uint32_t>(Stack_.size() - 1);
-    if (rule != nullptr && rewrites < EmptyAfter_[symbol] && rewrites == BlockRewrites_[symbol]) {
+    if (rule != nullptr && rewrites < EmptyAfter_[symbol] && IsBlock(symbol, rewrites)) {
       // Bytes already copied go first; the block comes whole at the next call.
       if (out != buffer.data()) break;
       ++top.At;
-      block = {symbol, Blocks_[symbol]};
+      const uint32_t index = BlockIndex(symbol, rewrites);
+      block = {symbol, index, BlockTexts_[index]};
       return 0;
     }
     ++top.At;

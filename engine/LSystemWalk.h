@@ -43,12 +43,17 @@ class LSystemWalk {
   // expansion it is, and its text, which lives as long as the walk) and
   // which is passed over; `block` is left alone when bytes come. Returns
   // the bytes copied, 0 for a block or at the end. A run keeps what it makes
-  // of a block, met again and again in a long expansion, by its symbol.
+  // of a block, met again and again in a long expansion, by its index.
   struct Block {
     unsigned char Symbol = 0;
+    // Below BlockCount(), and the same for every block of the same text.
+    uint32_t Index = 0;
     std::string_view Text;
   };
   std::size_t NextPart(std::span<char> buffer, Block& block);
+
+  // How many texts the walk's blocks are made of.
+  std::size_t BlockCount() const { return BlockTexts_.size(); }
 
  private:
   // A text being read: the next byte and the end. A verbatim text is fully
@@ -67,11 +72,22 @@ class LSystemWalk {
 
   uint32_t Rounds_;
   std::array<const std::string*, 256> Rules_{};
-  // For each symbol, its expansion after BlockRewrites_ rewrites, made once
-  // when it is short, so that the walk copies it whole instead of walking
-  // the last levels frame by frame. 0 rewrites: no block.
+  // For each symbol, its expansions after BlockLeast_ to BlockRewrites_
+  // rewrites, made once when they are short, so that the walk copies one
+  // whole instead of walking the last levels frame by frame. The most
+  // rewrites are where the walk from the axiom meets a symbol first; fewer
+  // serve symbols that rules bring in further down. 0 rewrites: no block.
+  std::array<uint32_t, 256> BlockLeast_{};
   std::array<uint32_t, 256> BlockRewrites_{};
-  std::array<std::string, 256> Blocks_;
+  // The texts, a symbol's from its least rewrites up, from BlockFirst_ on.
+  std::array<uint32_t, 256> BlockFirst_{};
+  std::vector<std::string> BlockTexts_;
+  bool IsBlock(unsigned char symbol, uint32_t rewrites) const {
+    return rewrites >= BlockLeast_[symbol] && rewrites <= BlockRewrites_[symbol];
+  }
+  uint32_t BlockIndex(unsigned char symbol, uint32_t rewrites) const {
+    return BlockFirst_[symbol] + (rewrites - BlockLeast_[symbol]);
+  }
   // The fewest rewrites after which a symbol's expansion is empty, so the
   // walk can skip a symbol that will come to nothing instead of visiting
   // every frame under it.

@@ -39,11 +39,34 @@ class PiecePlayer {
   template <Turtle::Checks kChecks, Turtle::Telling kTelling>
   void Play(Turtle::Moves<kChecks, kTelling>& moves, const CompiledPiece& piece,
             std::string_view commands, double step, double angle, double left) {
+    PlayPart(moves, piece, commands, step, angle, left, 0, commands.size());
+  }
+
+  // Plays the bytes `from` to `to` of the piece as Play plays the whole,
+  // so that a run can stop between parts, where the moves are then left as
+  // running those bytes leaves them. A part after the first must follow
+  // the part before it, played by this player on the same piece, with
+  // nothing else played between.
+  template <Turtle::Checks kChecks, Turtle::Telling kTelling>
+  void PlayPart(Turtle::Moves<kChecks, kTelling>& moves, const CompiledPiece& piece,
+                std::string_view commands, double step, double angle, double left, std::size_t from,
+                std::size_t to) {
+    if (from == 0) Part_ = {};
     if constexpr (kChecks != Turtle::Checks::NoneExactTurns) {
-      DecodeCommands(commands, step, angle, left, moves);
+      Part_.Bytes = true;
     } else {
-      PlayExact(moves, piece, commands, step, angle, left);
+      if (from == 0 && moves.SavedCount_ + piece.MostSavedAbove() + piece.OuterRestores() > kMaxSavedStates) {
+        // A save may fail, which the byte run reports where it comes.
+        Part_.Bytes = true;
+      }
+      if (!Part_.Bytes) {
+        PlayExact(moves, piece, commands, step, angle, left, from, to);
+        return;
+      }
     }
+    // Once bytes have run, the saves they made are not the player's to
+    // restore: the rest of the piece runs as bytes too.
+    DecodeCommands(commands.substr(from, to - from), step, angle, left, moves);
   }
 
  private:
@@ -54,37 +77,100 @@ class PiecePlayer {
   template <Turtle::Telling kTelling>
   using ExactMoves = Turtle::Moves<Turtle::Checks::NoneExactTurns, kTelling>;
 
+  // Where the part before stopped: the section it was in, whether that was
+  // started (its headings filled), the first event it did not play, and
+  // whether it ran bytes.
+  struct PartEnd {
+    std::size_t Section = 0;
+    bool Started = false;
+    std::size_t Event = 0;
+    bool Bytes = false;
+  };
+
   template <Turtle::Telling kTelling>
   void PlayExact(ExactMoves<kTelling>& moves, const CompiledPiece& piece, std::string_view commands,
-                 double step, double angle, double left) {
-    if (moves.SavedCount_ + piece.MostSavedAbove() + piece.OuterRestores() > kMaxSavedStates) {
-      // A save may fail, which the byte run reports where it comes.
-      DecodeCommands(commands, step, angle, left, moves);
-      return;
-    }
+                 double step, double angle, double left, std::size_t from, std::size_t to) {
     const std::span<const PieceEvent> events = piece.Events();
+    const std::span<const uint32_t> eventBytes = piece.EventBytes();
     const auto& sections = piece.Sections();
-    for (std::size_t s = 0; s < sections.size(); ++s) {
+    const bool toEnd = to == commands.size();
+    // The events before `to`.
+    const std::size_t stop = toEnd ? events.size()
+                                   : static_cast<std::size_t>(
+                                         std::lower_bound(eventBytes.begin(), eventBytes.end(), to) -
+                                         eventBytes.begin());
+    std::size_t s = Part_.Section;
+    bool started = Part_.Started;
+    std::size_t e = Part_.Event;
+    // How far the moves have run the bytes.
+    std::size_t ranTo = from;
+    while (true) {
       const PieceSection& section = sections[s];
       const std::size_t end = s + 1 < sections.size() ? sections[s + 1].FirstEvent : events.size();
-      // A section that meets a new heading at nearly every event gains
-      // nothing from its table, whose filling then costs as much as the
-      // moves save: its bytes run as they are, as do those of a section
-      // with more headings than half the step slots.
-      const auto headings = static_cast<std::size_t>(section.MostTurns - section.LeastTurns) + 1;
-      if (!SectionExact(moves.State_.D, angle, section.TurnBytes) ||
-          headings > (end - section.FirstEvent) / 2 + kFewHeadings ||
-          headings > BinadeSteps::kColumns / 2) {
-        DecodeCommands(commands.substr(section.FirstByte), step, angle, left, moves);
-        return;
+      if (!started) {
+        // A section starts with the heading at its first byte, which the
+        // part holding that byte has.
+        if (section.FirstByte >= to && !toEnd) break;
+        // A section that meets a new heading at nearly every event gains
+        // nothing from its table, whose filling then costs as much as the
+        // moves save: its bytes run as they are, as do those of a section
+        // with more headings than half the step slots.
+        const auto headings = static_cast<std::size_t>(section.MostTurns - section.LeastTurns) + 1;
+        if (!SectionExact(moves.State_.D, angle, section.TurnBytes) ||
+            headings > (end - section.FirstEvent) / 2 + kFewHeadings ||
+            headings > BinadeSteps::kColumns / 2) {
+          Part_.Bytes = true;
+          DecodeCommands(commands.substr(section.FirstByte, to - section.FirstByte), step, angle, left, moves);
+          return;
+        }
+        FillHeadings(moves, section, step, angle);
+        started = true;
       }
-      FillHeadings(moves, section, step, angle);
-      PlaySection(moves, events.subspan(section.FirstEvent, end - section.FirstEvent));
+      const std::size_t until = std::min(end, stop);
+      if (until > e) {
+        PlaySection(moves, events.subspan(e, until - e));
+        e = until;
+        ranTo = eventBytes[e - 1] + std::size_t{1};
+        LeaveAsLastEvent(moves, events[e - 1]);
+      }
+      if (e < end || s + 1 == sections.size()) break;
+      ++s;
+      started = false;
     }
-    const PieceEnd& pieceEnd = piece.End();
-    moves.State_.D = HeadingAt(pieceEnd.Turns);
-    moves.Shown_ = moves.Shown_ || pieceEnd.TurnedAfter;
-    if (pieceEnd.HasCommand) moves.Status_.SetActivity(pieceEnd.LastActivity);
+    if (toEnd) {
+      const PieceEnd& pieceEnd = piece.End();
+      moves.State_.D = HeadingAt(pieceEnd.Turns);
+      moves.Shown_ = moves.Shown_ || pieceEnd.TurnedAfter;
+      if (pieceEnd.HasCommand) moves.Status_.SetActivity(pieceEnd.LastActivity);
+      return;
+    }
+    Part_ = {s, started, e, false};
+    // After the last event only turns and skipped bytes come before `to`.
+    if (ranTo < to) DecodeCommands(commands.substr(ranTo, to - ranTo), step, angle, left, moves);
+  }
+
+  // Gives the moves the heading and the activity that `event`, just
+  // played, leaves, as a part may end after it.
+  template <Turtle::Telling kTelling>
+  void LeaveAsLastEvent(ExactMoves<kTelling>& moves, PieceEvent event) {
+    switch (KindOf(event)) {
+      case PieceEventKind::Forward:
+        moves.State_.D = HeadingAt(TurnsOf(event));
+        moves.Status_.SetActivity(Activity::None);
+        break;
+      case PieceEventKind::Save:
+        moves.State_.D = HeadingAt(TurnsOf(event));
+        moves.Status_.SetActivity(Activity::Saving);
+        break;
+      case PieceEventKind::Restore:
+        // The state it restored lies just above the stack's top.
+        moves.State_.D = moves.Turtle_.SavedStates_[moves.SavedCount_].D;
+        moves.Status_.SetActivity(Activity::Restoring);
+        break;
+      case PieceEventKind::OuterRestore:
+        // The moves' own restore left both.
+        break;
+    }
   }
 
   // The heading and the step slot of every net turn count of the section,
@@ -241,6 +327,7 @@ class PiecePlayer {
   BinadeSteps Y_;
   // The net right turns of the tables' first entries.
   int32_t Least_ = 0;
+  PartEnd Part_;
 };
 
 }  // namespace cherepakha

@@ -1,7 +1,6 @@
 #include "StepFit.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -110,11 +109,14 @@ enum class PassEnd { Walked, Stopped, Cancelled, SourceFailed };
 constexpr std::size_t kPieceSize = std::size_t{1} << 16;
 
 // An L-system's blocks (LSystemWalk::NextPart), each compiled when first
-// met and kept for every pass of a fit: at most 256 of at most a kilobyte.
+// met and kept for every pass of a fit: a few symbols' blocks at a few
+// depths, of at most a kilobyte each. Every pass walks the same system, so
+// the blocks' indices stay.
 class PassPieces {
  public:
   const CompiledPiece& Of(const LSystemWalk::Block& block) {
-    std::unique_ptr<CompiledPiece>& piece = Pieces_[block.Symbol];
+    if (Pieces_.size() <= block.Index) Pieces_.resize(block.Index + 1);
+    std::unique_ptr<CompiledPiece>& piece = Pieces_[block.Index];
     if (!piece) {
       piece = std::make_unique<CompiledPiece>();
       piece->Compile(block.Text);
@@ -123,7 +125,7 @@ class PassPieces {
   }
 
  private:
-  std::array<std::unique_ptr<CompiledPiece>, 256> Pieces_;
+  std::vector<std::unique_ptr<CompiledPiece>> Pieces_;
 };
 
 // Pass for an L-system's expansion: the bytes between its blocks go to

@@ -73,8 +73,10 @@ void CompareText(std::string_view prefix, std::string_view commands, double step
 }
 
 // The commands as a system: the first byte's rule is the next few bytes,
-// the axiom the rest, expanded a few rounds.
-void CompareSystem(std::string_view commands, double step, double angle, uint32_t rounds) {
+// the axiom the rest, expanded a few rounds; its run watched when asked,
+// which splits its blocks at the checks, and then cancelled where asked.
+void CompareSystem(std::string_view commands, double step, double angle, uint32_t rounds,
+                   bool watched, uint64_t cancelAt) {
   if (commands.size() < 2) return;
   const std::size_t ruleLength = 1 + static_cast<unsigned char>(commands[1]) % 8;
   LSystem system;
@@ -87,8 +89,14 @@ void CompareSystem(std::string_view commands, double step, double angle, uint32_
   reference->Reset(kDesignedClient);
   const LSystemExpansion expansion{system, rounds};
   const std::string text = Expand(system, rounds);
-  Check(Ending([&] { return RunLSystem(*played, expansion, step, angle); }) ==
-        Ending([&] { return RunByteByByte(*reference, text, step, angle); }));
+  CancelAfter playedControl(cancelAt);
+  CancelAfter referenceControl(cancelAt);
+  Check(Ending([&] {
+          return RunLSystem(*played, expansion, step, angle, watched ? &playedControl : nullptr);
+        }) == Ending([&] {
+          return RunByteByByte(*reference, text, step, angle, watched ? &referenceControl : nullptr);
+        }));
+  Check(playedControl.Done() == referenceControl.Done());
   Check(TurtleDifference(*played, *reference).empty());
 }
 
@@ -96,7 +104,11 @@ void CompareSystem(std::string_view commands, double step, double angle, uint32_
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choice = Take<uint8_t>(data, size);
-  const uint8_t prefixLength = Take<uint8_t>(data, size) % 64;
+  const uint8_t prefixByte = Take<uint8_t>(data, size);
+  const uint8_t prefixLength = prefixByte % 64;
+  // Its top bits: the system's run watched, and cancelled at a byte.
+  const bool watched = (prefixByte & 0x40) != 0;
+  const uint64_t cancelAt = (prefixByte & 0x80) != 0 ? uint64_t{choice} * 97 : UINT64_MAX;
   // Now and then a step or an angle from the input's own bits.
   double step = kSteps[choice % std::size(kSteps)];
   double angle = kAngles[(choice / 8) % std::size(kAngles)];
@@ -106,6 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view prefix = rest.substr(0, std::min<std::size_t>(prefixLength, rest.size()));
   const std::string_view commands = rest.substr(prefix.size());
   CompareText(prefix, commands, step, angle, (choice & 0x20) != 0);
-  CompareSystem(commands, step, angle, 1 + choice % 6);
+  CompareSystem(commands, step, angle, 1 + choice % 6, watched, cancelAt);
   return 0;
 }

@@ -341,6 +341,74 @@ TEST(PiecePlayTest, RandomSystemsPlayAsTheirExpansionsRun) {
   EXPECT_GT(endings["error"], 3);
 }
 
+// Plays `commands`, compiled once, in parts ending at each of `ends` (rising,
+// the last the string's length) on one turtle, runs the same bytes part by
+// part on another, and says how they first differ after a part.
+std::string ComparePartPlays(std::string_view prefix, std::string_view commands,
+                             const std::vector<std::size_t>& ends, double step, double angle) {
+  auto played = std::make_unique<Turtle>();
+  auto reference = std::make_unique<Turtle>();
+  played->Reset(kDesignedClient);
+  reference->Reset(kDesignedClient);
+  const std::string startPlayed = Ending([&] { return RunByteByByte(*played, prefix, step, angle); });
+  const std::string startReference =
+      Ending([&] { return RunByteByByte(*reference, prefix, step, angle); });
+  if (startPlayed != startReference) return "the prefixes differ";
+  CompiledPiece piece;
+  piece.Compile(commands);
+  PiecePlayer player;
+  std::size_t from = 0;
+  for (const std::size_t to : ends) {
+    const std::string playedEnd = Ending([&] {
+      PlayPiecePart(*played, player, piece, commands, from, to, step, angle);
+      return RunOutcome::Completed;
+    });
+    const std::string referenceEnd =
+        Ending([&] { return RunByteByByte(*reference, commands.substr(from, to - from), step, angle); });
+    const std::string difference =
+        playedEnd != referenceEnd ? "ended '" + playedEnd + "', expected '" + referenceEnd + "'"
+                                  : TurtleDifference(*played, *reference);
+    if (!difference.empty()) return "after the part ending at " + std::to_string(to) + ": " + difference;
+    // A part that fails ends the run, as it ends a run of bytes.
+    if (playedEnd.substr(0, 5) == "error") return "";
+    from = to;
+  }
+  return "";
+}
+
+TEST(PiecePlayTest, APieceInPartsLeavesAfterEachWhatItsBytesLeave) {
+  // Every split of short pieces: parts that end after a restore, a save or
+  // a move with turns to come, within and between sections, at -0.
+  const RunCase cases[] = {
+      {"", "F[+F]++F-[F]", 10, 90},
+      {"", "F[-F[+F]--]+F]-+F", 7.5, 25},
+      {"[[F+", "F]-]+F]F", 3, 30},
+      {"-", "++[F]+F", 2, 0x1p-3},
+      {"", "FX+Y[-F]YY--", 1, 45},
+      {"", std::string(998, '[') + "F[F[F", 1, 90},
+  };
+  for (const RunCase& c : cases) {
+    for (std::size_t split = 1; split < c.Commands.size(); ++split) {
+      SCOPED_TRACE(c.Prefix + std::string(" | ") + c.Commands.substr(0, 40) + ", split at " +
+                   std::to_string(split));
+      ASSERT_EQ(ComparePartPlays(c.Prefix, c.Commands, {split, c.Commands.size()}, c.Step, c.Angle), "");
+    }
+  }
+  // Random strings in random parts, several to a piece.
+  std::mt19937_64 random(1218);
+  for (int round = 0; round < 200; ++round) {
+    const Setting setting = kSettings[round % std::size(kSettings)];
+    const std::string prefix = RandomCommands(random, random() % 20, 2);
+    const std::string commands = RandomCommands(random, 1 + random() % 700, round % 3);
+    std::vector<std::size_t> ends;
+    for (int part = 0; part < 4; ++part) ends.push_back(random() % commands.size());
+    ends.push_back(commands.size());
+    std::sort(ends.begin(), ends.end());
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(ComparePartPlays(prefix, commands, ends, setting.Step, setting.Angle), "") << commands;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The comparison catches a wrong piece.
 
