@@ -119,6 +119,16 @@ TEST(SectionExactTest, AcceptsOnlyHeadingsThatEveryTurnReachesExactly) {
 // ---------------------------------------------------------------------------
 // The compiled play against the byte run.
 
+// Resets both turtles and runs `prefix` by bytes on each, so that they start
+// alike with saved states and a heading of their own; false if they end
+// differently.
+bool StartAlike(Turtle& played, Turtle& reference, std::string_view prefix, double step, double angle) {
+  played.Reset(kDesignedClient);
+  reference.Reset(kDesignedClient);
+  return Ending([&] { return RunByteByByte(played, prefix, step, angle); }) ==
+         Ending([&] { return RunByteByByte(reference, prefix, step, angle); });
+}
+
 // Runs `prefix` by bytes on two fresh turtles, so that they start alike with
 // saved states and a heading of their own, then `commands` compiled and
 // played on one and byte by byte on the other, and says what differs.
@@ -134,12 +144,7 @@ std::string CompareRuns(std::string_view prefix, std::string_view commands, doub
     played->AttachSink(&playedLog);
     reference->AttachSink(&referenceLog);
   }
-  played->Reset(kDesignedClient);
-  reference->Reset(kDesignedClient);
-  const std::string startPlayed = Ending([&] { return RunByteByByte(*played, prefix, step, angle); });
-  const std::string startReference =
-      Ending([&] { return RunByteByByte(*reference, prefix, step, angle); });
-  if (startPlayed != startReference) return "the prefixes differ";
+  if (!StartAlike(*played, *reference, prefix, step, angle)) return "the prefixes differ";
 
   CancelAfter playedControl(cancelAt);
   CancelAfter referenceControl(cancelAt);
@@ -348,12 +353,7 @@ std::string ComparePartPlays(std::string_view prefix, std::string_view commands,
                              const std::vector<std::size_t>& ends, double step, double angle) {
   auto played = std::make_unique<Turtle>();
   auto reference = std::make_unique<Turtle>();
-  played->Reset(kDesignedClient);
-  reference->Reset(kDesignedClient);
-  const std::string startPlayed = Ending([&] { return RunByteByByte(*played, prefix, step, angle); });
-  const std::string startReference =
-      Ending([&] { return RunByteByByte(*reference, prefix, step, angle); });
-  if (startPlayed != startReference) return "the prefixes differ";
+  if (!StartAlike(*played, *reference, prefix, step, angle)) return "the prefixes differ";
   CompiledPiece piece;
   piece.Compile(commands);
   PiecePlayer player;
