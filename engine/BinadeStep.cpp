@@ -62,4 +62,49 @@ uint64_t BinadeSteps::AddAcross(uint64_t bits, std::size_t column) {
   return AddedInExtended(bits, Steps_[column]);
 }
 
+namespace {
+
+// An entry that no heading matches: its key is the bits of a NaN, which a
+// turtle's heading never is.
+constexpr HeadingBinadeSteps::Entry kNoEntry{~uint64_t{0}, kNoBinadeStep};
+
+}  // namespace
+
+HeadingBinadeSteps::HeadingBinadeSteps()
+    : Rows_(std::size_t{1} << 12), NoRow_(std::make_unique<Entry[]>(std::size_t{1} << kEntryBits)) {
+  std::fill_n(NoRow_.get(), std::size_t{1} << kEntryBits, kNoEntry);
+}
+
+HeadingBinadeSteps::Entry* HeadingBinadeSteps::MakeRow(uint64_t binade) {
+  Entry*& row = Rows_[binade];
+  const uint64_t exponentField = binade & 0x7ff;
+  if (exponentField == 0 || exponentField == 0x7ff || OwnRows_.size() == kMostRows) {
+    row = NoRow_.get();
+  } else {
+    OwnRows_.push_back(std::make_unique_for_overwrite<Entry[]>(std::size_t{1} << kEntryBits));
+    row = OwnRows_.back().get();
+    std::fill_n(row, std::size_t{1} << kEntryBits, kNoEntry);
+  }
+  return row;
+}
+
+void HeadingBinadeSteps::Forget(uint64_t stepBits) {
+  StepBits_ = stepBits;
+  for (const auto& row : OwnRows_) std::fill_n(row.get(), std::size_t{1} << kEntryBits, kNoEntry);
+}
+
+uint64_t HeadingBinadeSteps::AddAcross(uint64_t bits, Entry* row, uint64_t heading, Extended product) {
+  Entry& entry = row[EntryOf(heading)];
+  if (row != NoRow_.get()) {
+    if (entry.Heading != heading) {
+      entry = {heading, kUnknown};
+    } else if (entry.Increment == kUnknown) {
+      entry.Increment = BinadeStep(static_cast<uint32_t>(bits >> 52), product);
+      const uint64_t sum = bits + static_cast<uint64_t>(entry.Increment);
+      if (BinadeStepHolds(sum, ((bits >> 52) << 52) + 1)) return sum;
+    }
+  }
+  return AddedInExtended(bits, product);
+}
+
 }  // namespace cherepakha

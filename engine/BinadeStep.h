@@ -116,4 +116,57 @@ class BinadeSteps {
   std::unique_ptr<int64_t[]> NoRow_;
 };
 
+// The binade numbers of a turtle's steps for moves that look their heading
+// up as they go (an interpreter of bytes), rather than know it beforehand:
+// per binade a row of entries, each for the heading whose bits it holds,
+// found by a hash of those bits and taken over by the next heading that
+// hashes there. An entry's number is worked out the second time its
+// heading steps from its binade, so that headings met once, as on a slow
+// curve, cost a store and no more.
+class HeadingBinadeSteps {
+ public:
+  struct Entry {
+    uint64_t Heading;
+    int64_t Increment;
+  };
+  static constexpr std::size_t kEntryBits = 9;
+  static constexpr std::size_t kMostRows = 128;
+
+  HeadingBinadeSteps();
+  // A fresh table: what it holds is worked out again as it is needed.
+  HeadingBinadeSteps(const HeadingBinadeSteps&) : HeadingBinadeSteps() {}
+  HeadingBinadeSteps& operator=(const HeadingBinadeSteps&) { return *this; }
+
+  static std::size_t EntryOf(uint64_t heading) {
+    return static_cast<std::size_t>((heading * 0x9e3779b97f4a7c15u) >> (64 - kEntryBits));
+  }
+
+  // The row of the binade of the coordinate `bits`.
+  Entry* RowOf(uint64_t bits) {
+    Entry* row = Rows_[bits >> 52];
+    return row != nullptr ? row : MakeRow(bits >> 52);
+  }
+
+  // Forgets every number unless they were for `step`.
+  void ForStep(double step) {
+    if (std::bit_cast<uint64_t>(step) != StepBits_) Forget(std::bit_cast<uint64_t>(step));
+  }
+
+  // The bits the coordinate `bits`, of the binade of `row`, becomes when
+  // `product` (the step along its axis for the heading `heading`) is added,
+  // when the entry's number does not hold or is not known.
+  uint64_t AddAcross(uint64_t bits, Entry* row, uint64_t heading, Extended product);
+
+ private:
+  static constexpr int64_t kUnknown = kNoBinadeStep + (int64_t{1} << 60);
+  Entry* MakeRow(uint64_t binade);
+  void Forget(uint64_t stepBits);
+
+  std::vector<Entry*> Rows_;
+  std::vector<std::unique_ptr<Entry[]>> OwnRows_;
+  // The row of binades without their own, whose entries never hold.
+  std::unique_ptr<Entry[]> NoRow_;
+  uint64_t StepBits_ = 0;
+};
+
 }  // namespace cherepakha

@@ -294,6 +294,7 @@ class PiecePlayer {
     }
     moves.State_.X = ValueOf(x);
     moves.State_.Y = ValueOf(y);
+    moves.PlaceRows();
     moves.At_ = at;
     moves.Shown_ = shown;
   }

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "BinadeStep.h"
 #include "BitSurface.h"
 #include "ClientSize.h"
 #include "DrawingSink.h"
@@ -142,17 +144,23 @@ class Turtle {
           At_(turtle.Surface_.CurrentPoint()),
           SavedCount_(turtle.SavedCount_),
           SavedReach_(savedReach),
-          SavedGrain_(savedGrain) {}
+          SavedGrain_(savedGrain) {
+      if constexpr (kChecks == Checks::NoneExactTurns) PlaceRows();
+    }
 
     bool GoAhead(double step) {
       Status_.SetActivity(Activity::GoingForward);
-      const Direction& direction = Turtle_.Headings_.Of(State_.D);
       PixelPoint to;
-      if constexpr (!kTested) {
+      if constexpr (kChecks == Checks::NoneExactTurns) {
+        AddStepByBinades(step);
+        to = PixelInRange(State_.X, State_.Y);
+      } else if constexpr (!kTested) {
+        const Direction& direction = Turtle_.Headings_.Of(State_.D);
         State_.X = static_cast<double>(State_.X + direction.Cos * step);
         State_.Y = static_cast<double>(State_.Y + direction.Sin * step);
         to = PixelInRange(State_.X, State_.Y);
       } else {
+        const Direction& direction = Turtle_.Headings_.Of(State_.D);
         if (!TryStoreDouble(State_.X + direction.Cos * step, State_.X) ||
             !TryStoreDouble(State_.Y + direction.Sin * step, State_.Y)) [[unlikely]] {
           return Fail(Fault::Overflow);
@@ -212,6 +220,7 @@ class Turtle {
         Shown_ = false;
       }
       State_ = Turtle_.SavedStates_[SavedCount_];
+      if constexpr (kChecks == Checks::NoneExactTurns) PlaceRows();
       if constexpr (!kTested) {
         At_ = PixelInRange(State_.X, State_.Y);
       } else if (!TryPixelOf(State_.X, State_.Y, At_)) [[unlikely]] {
@@ -271,6 +280,56 @@ class Turtle {
       return false;
     }
 
+    // A forward move's additions with exact turns, where few headings come
+    // again and again: through the binade numbers of their steps, so that
+    // the coordinates wait on integer additions (BinadeStep.h), and in
+    // extended precision where those do not hold.
+    void AddStepByBinades(double step) {
+      if (PlainAdds_) [[unlikely]] {
+        const Direction& direction = Turtle_.Headings_.Of(State_.D);
+        State_.X = static_cast<double>(State_.X + direction.Cos * step);
+        State_.Y = static_cast<double>(State_.Y + direction.Sin * step);
+        return;
+      }
+      const uint64_t heading = std::bit_cast<uint64_t>(State_.D);
+      const std::size_t entry = HeadingBinadeSteps::EntryOf(heading);
+      uint64_t x = std::bit_cast<uint64_t>(State_.X);
+      uint64_t y = std::bit_cast<uint64_t>(State_.Y);
+      const HeadingBinadeSteps::Entry& onX = XRow_[entry];
+      const HeadingBinadeSteps::Entry& onY = YRow_[entry];
+      const uint64_t sumX = x + static_cast<uint64_t>(onX.Increment);
+      const uint64_t sumY = y + static_cast<uint64_t>(onY.Increment);
+      if ((onX.Heading == heading) & (onY.Heading == heading) & BinadeStepHolds(sumX, XLow_) &
+          BinadeStepHolds(sumY, YLow_)) [[likely]] {
+        State_.X = std::bit_cast<double>(sumX);
+        State_.Y = std::bit_cast<double>(sumY);
+        return;
+      }
+      // A stretch that keeps meeting headings it has not stepped along
+      // before, as a slow curve's does, gains nothing from the numbers and
+      // adds plainly from then on.
+      if ((onX.Heading != heading) | (onY.Heading != heading)) {
+        PlainAdds_ = ++NewHeadings_ == kMostNewHeadings;
+      }
+      const Direction& direction = Turtle_.Headings_.Of(State_.D);
+      const uint64_t movedX = Turtle_.XSteps_.AddAcross(x, XRow_, heading, direction.Cos * step);
+      const uint64_t movedY = Turtle_.YSteps_.AddAcross(y, YRow_, heading, direction.Sin * step);
+      State_.X = std::bit_cast<double>(movedX);
+      State_.Y = std::bit_cast<double>(movedY);
+      if (((movedX ^ x) | (movedY ^ y)) >> 52 != 0) PlaceRows();
+    }
+
+    // Finds the binade rows of the position, wherever it changes but by a
+    // move's own additions.
+    void PlaceRows() {
+      const uint64_t x = std::bit_cast<uint64_t>(State_.X);
+      const uint64_t y = std::bit_cast<uint64_t>(State_.Y);
+      XRow_ = Turtle_.XSteps_.RowOf(x);
+      YRow_ = Turtle_.YSteps_.RowOf(y);
+      XLow_ = ((x >> 52) << 52) + 1;
+      YLow_ = ((y >> 52) << 52) + 1;
+    }
+
     // Refreshes the status line. Without tests, a stretch notes only that
     // the panels show the state, and copies it when that is about to change
     // without a refresh (a restore) or at the end, so that a move does not
@@ -298,6 +357,17 @@ class Turtle {
     int32_t SavedCount_;
     double SavedReach_;
     int SavedGrain_;
+    // With exact turns, the binade rows of X and Y, and the lowest bits a
+    // sum may take in each (BinadeStepHolds).
+    HeadingBinadeSteps::Entry* XRow_ = nullptr;
+    HeadingBinadeSteps::Entry* YRow_ = nullptr;
+    uint64_t XLow_ = 0;
+    uint64_t YLow_ = 0;
+    // Headings met that the rows had no entry for, and whether there were
+    // so many that the moves add plainly for the rest of the stretch.
+    static constexpr int kMostNewHeadings = 16;
+    int NewHeadings_ = 0;
+    bool PlainAdds_ = false;
     // Whether the panels are to show the state as it stands now.
     bool Shown_ = false;
     // Moves gathered for the sink and not yet told.
@@ -340,6 +410,8 @@ class Turtle {
     if (TurnsExact(angle, headingGrain, headingReach)) {
       // Every heading the stretch reaches keeps the grain of its start, its
       // saved headings and its angle.
+      XSteps_.ForStep(step);
+      YSteps_.ForStep(step);
       Play<Checks::NoneExactTurns>(reach, std::min(headingGrain, GrainExponent(angle)), commands);
     } else {
       Play<Checks::None>(reach, SavedGrain_, commands);
@@ -412,6 +484,10 @@ class Turtle {
   std::vector<ToldMove> SinkMoves_;
 
   HeadingTable Headings_;
+  // The binade numbers of the steps moves with exact turns take, along X
+  // and along Y.
+  HeadingBinadeSteps XSteps_;
+  HeadingBinadeSteps YSteps_;
 
   // Reads the headings' table, the surface and the saved states as the
   // moves do (PiecePlay.h).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -154,6 +155,31 @@ TEST_F(CommandRunTest, AWholeStringEndsAsItsCommandsOneByOneDo) {
     const PanelTexts panels = whole.Status().Panels();
     EXPECT_TRUE(SameTurtle(whole, oneByOne)) << row.What << ": " << panels[0] << " " << panels[1]
                                              << " " << panels[2] << " " << panels[4];
+  }
+}
+
+TEST_F(CommandRunTest, RandomDrawingsWithExactTurnsEndAsTheirCommandsOneByOneDo) {
+  // Exact turns let a run add its steps through the binade numbers it keeps
+  // per heading (BinadeStep.h), where single commands add in extended
+  // precision with every test: long random walks over few headings, whose
+  // coordinates cross zero and many binades, must end bit for bit alike.
+  const struct {
+    double Step;
+    double Angle;
+  } settings[] = {{10, 90}, {0.3, 45}, {2.5, 60}, {0.5, 25}, {1, 120}, {0x1p-20, 90}, {7e5, 30}};
+  std::mt19937_64 random(18);
+  for (const auto& setting : settings) {
+    for (int round = 0; round < 4; ++round) {
+      std::string commands(3000, 'F');
+      for (char& c : commands) c = "FFF+-F[]X"[random() % 9];
+      Turtle whole;
+      Turtle oneByOne;
+      whole.Reset(kDesignedClient);
+      oneByOne.Reset(kDesignedClient);
+      EXPECT_EQ(RunWhole(whole, commands, setting.Step, setting.Angle),
+                RunOneByOne(oneByOne, commands, setting.Step, setting.Angle));
+      EXPECT_TRUE(SameTurtle(whole, oneByOne)) << setting.Step << " at " << setting.Angle << ", round " << round;
+    }
   }
 }
 
