@@ -299,8 +299,8 @@ class Turtle {
       const HeadingBinadeSteps::Entry& onY = YRow_[entry];
       const uint64_t sumX = x + static_cast<uint64_t>(onX.Increment);
       const uint64_t sumY = y + static_cast<uint64_t>(onY.Increment);
-      if ((onX.Heading == heading) & (onY.Heading == heading) & BinadeStepHolds(sumX, XLow_) &
-          BinadeStepHolds(sumY, YLow_)) [[likely]] {
+      const bool known = ((onX.Heading ^ heading) | (onY.Heading ^ heading)) == 0;
+      if (known && BinadeStepHolds(sumX, XLow_) && BinadeStepHolds(sumY, YLow_)) [[likely]] {
         State_.X = std::bit_cast<double>(sumX);
         State_.Y = std::bit_cast<double>(sumY);
         return;
@@ -308,9 +308,7 @@ class Turtle {
       // A stretch that keeps meeting headings it has not stepped along
       // before, as a slow curve's does, gains nothing from the numbers and
       // adds plainly from then on.
-      if ((onX.Heading != heading) | (onY.Heading != heading)) {
-        PlainAdds_ = ++NewHeadings_ == kMostNewHeadings;
-      }
+      if (!known) PlainAdds_ = ++NewHeadings_ == kMostNewHeadings;
       const Direction& direction = Turtle_.Headings_.Of(State_.D);
       const uint64_t movedX = Turtle_.XSteps_.AddAcross(x, XRow_, heading, direction.Cos * step);
       const uint64_t movedY = Turtle_.YSteps_.AddAcross(y, YRow_, heading, direction.Sin * step);
