@@ -27,12 +27,12 @@
 // "today's floor".
 //
 // The "PairedStreamed" benchmarks run, in each iteration, the expansion
-// streamed as it was run before the walk's blocks were compiled (today's
-// streamed run, kept by running the walk through a source RunSource does not
-// recognise), the streamed run with compiled blocks (RunLSystem), the least
+// streamed byte by byte through the interpreter (the byte run, kept by
+// running the walk through a source RunSource does not recognise), the
+// streamed run with compiled blocks (RunLSystem), the least
 // work over the same segments (each move's heading known beforehand: the
 // additions, the stores, the roundings and the pixel store alone) and the
-// compiled run watched, and report the medians of compiled / today's,
+// compiled run watched, and report the medians of compiled / bytes,
 // compiled / least work and watched / plain, with nanoseconds per segment.
 //
 // Every benchmark checks its result after the timed loop against figures
@@ -360,15 +360,17 @@ void PairedDrawing(benchmark::State& state, const DrawingRecipe* recipe) {
 }
 
 // ---------------------------------------------------------------------------
-// The streamed run with compiled pieces beside today's streamed run and the
+// The streamed run with compiled pieces beside the byte run and the
 // least work.
 
 // The expansion as a source that RunSource cannot recognise as one, so that
 // it runs the walk's pieces byte by byte: the streamed run as it was before
-// the walk's blocks were played compiled, kept as today's reference.
-class TodaysExpansion final : public CommandSource {
+// the walk's blocks were played compiled. It shares the interpreter's
+// arithmetic as it stands, so it is not today's renderer, which is timed
+// end to end beside this one (docs/speed.md).
+class ByteExpansion final : public CommandSource {
  public:
-  explicit TodaysExpansion(const LSystemExpansion& expansion) : Inner_(expansion) {}
+  explicit ByteExpansion(const LSystemExpansion& expansion) : Inner_(expansion) {}
   uint64_t Restart() override { return Inner_.Restart(); }
   std::size_t Next(std::span<char> buffer) override { return Inner_.Next(buffer); }
 
@@ -447,7 +449,7 @@ PixelPoint RunLeastWork(const LeastWorkPlan& plan, Surface& surface) {
   return at;
 }
 
-// Today's streamed run, the streamed run with compiled blocks, the least
+// The byte run, the streamed run with compiled blocks, the least
 // work and the compiled run watched, one after another in each iteration;
 // the medians of the ratios iteration by iteration, and the compiled run's
 // and the least work's nanoseconds per segment.
@@ -461,19 +463,19 @@ void PairedStreamed(benchmark::State& state, const DrawingRecipe* recipe) {
   const LeastWorkPlan plan = PlanLeastWork(drawing.Commands, recipe->Step, recipe->Angle);
   const double segments = static_cast<double>(
       std::count(drawing.Commands.begin(), drawing.Commands.end(), 'F'));
-  auto today = std::make_unique<Turtle>();
+  auto bytes = std::make_unique<Turtle>();
   auto compiled = std::make_unique<Turtle>();
   auto watched = std::make_unique<Turtle>();
   auto least = std::make_unique<Surface>();
   PixelPoint leastEnd;
-  std::vector<double> toToday, toLeast, compiledNs, leastNs, watchedToPlain;
+  std::vector<double> toBytes, toLeast, compiledNs, leastNs, watchedToPlain;
   for (auto _ : state) {
     const double start = ThreadSeconds();
-    today->Reset(kClient);
-    TodaysExpansion source(expansion);
-    RunSource(*today, source, recipe->Step, recipe->Angle);
+    bytes->Reset(kClient);
+    ByteExpansion source(expansion);
+    RunSource(*bytes, source, recipe->Step, recipe->Angle);
     benchmark::ClobberMemory();
-    const double todayEnd = ThreadSeconds();
+    const double bytesEnd = ThreadSeconds();
     compiled->Reset(kClient);
     RunLSystem(*compiled, expansion, recipe->Step, recipe->Angle);
     benchmark::ClobberMemory();
@@ -489,14 +491,14 @@ void PairedStreamed(benchmark::State& state, const DrawingRecipe* recipe) {
     RunLSystem(*watched, expansion, recipe->Step, recipe->Angle, &control);
     benchmark::ClobberMemory();
     const double watchedEnd = ThreadSeconds();
-    const double compiledTime = compiledEnd - todayEnd;
+    const double compiledTime = compiledEnd - bytesEnd;
     watchedToPlain.push_back((watchedEnd - leastEnd_) / compiledTime);
-    toToday.push_back(compiledTime / (todayEnd - start));
+    toBytes.push_back(compiledTime / (bytesEnd - start));
     toLeast.push_back(compiledTime / (leastEnd_ - compiledEnd));
     compiledNs.push_back(compiledTime * 1e9 / segments);
     leastNs.push_back((leastEnd_ - compiledEnd) * 1e9 / segments);
   }
-  const std::string wrong = Differences(EngineFigures(*today), drawing.Engine) +
+  const std::string wrong = Differences(EngineFigures(*bytes), drawing.Engine) +
                             Differences(EngineFigures(*compiled), drawing.Engine) +
                             Differences(EngineFigures(*watched), drawing.Engine);
   if (!wrong.empty()) {
@@ -508,7 +510,7 @@ void PairedStreamed(benchmark::State& state, const DrawingRecipe* recipe) {
     state.SkipWithError("the least work drew another picture");
     return;
   }
-  state.counters["compiled/today"] = Median(toToday);
+  state.counters["compiled/bytes"] = Median(toBytes);
   state.counters["compiled/least"] = Median(toLeast);
   state.counters["compiled ns/seg"] = Median(compiledNs);
   state.counters["least ns/seg"] = Median(leastNs);
