@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "LSystem.h"
@@ -91,6 +92,50 @@ TEST(LSystemWalk, GivesWhatRewritingRoundByRoundGives) {
       EXPECT_EQ(WalkInPieces(row.System, row.Rounds, pieceSize), expected) << pieceSize;
     }
   }
+}
+
+// The walk in parts, bytes and blocks as NextPart hands them out: their
+// texts in order, and how many bytes came outside blocks.
+struct Parts {
+  std::string Text;
+  uint64_t Loose = 0;
+};
+Parts WalkInParts(const LSystem& system, uint32_t rounds) {
+  LSystemWalk walk(system, rounds);
+  std::string buffer(4096, '\0');
+  Parts parts;
+  // A block's index stands for its text wherever it comes.
+  std::map<uint32_t, std::string> blocks;
+  while (true) {
+    LSystemWalk::Block block;
+    const std::size_t got = walk.NextPart(buffer, block);
+    if (got != 0) {
+      parts.Text.append(buffer, 0, got);
+      parts.Loose += got;
+    } else if (block.Text.data() != nullptr) {
+      EXPECT_LT(block.Index, walk.BlockCount());
+      const auto [known, first] = blocks.emplace(block.Index, std::string(block.Text));
+      EXPECT_TRUE(first || known->second == block.Text) << "block " << block.Index;
+      parts.Text += block.Text;
+    } else {
+      return parts;
+    }
+  }
+}
+
+TEST(LSystemWalk, PartsAndBlocksMakeTheExpansion) {
+  for (const SystemCase& row : kSystems) {
+    SCOPED_TRACE(row.Exercises);
+    EXPECT_EQ(WalkInParts(row.System, row.Rounds).Text, RewriteRounds(row.System, row.Rounds));
+  }
+  // A symbol that rules bring in below the depth of the others' blocks
+  // comes in blocks of its own depths: the plant's runs of F, which double
+  // each round, come whole, and only the joints between blocks come loose:
+  // under half a percent, where the deepest blocks alone leave 0.8 %.
+  const LSystem plant{"X", {{'X', "F+[[X]-X]-F[-FX]+X"}, {'F', "FF"}}};
+  const Parts parts = WalkInParts(plant, 10);
+  EXPECT_EQ(parts.Text.size(), ExpansionLength(plant, 10));
+  EXPECT_LT(parts.Loose, parts.Text.size() / 200) << parts.Loose << " bytes loose";
 }
 
 TEST(LSystemWalk, SmallCasesSpelledOut) {
