@@ -77,20 +77,27 @@ HeadingBinadeSteps::HeadingBinadeSteps()
 
 HeadingBinadeSteps::Entry* HeadingBinadeSteps::MakeRow(uint64_t binade) {
   Entry*& row = Rows_[binade];
+  Placed_.push_back(static_cast<uint16_t>(binade));
   const uint64_t exponentField = binade & 0x7ff;
-  if (exponentField == 0 || exponentField == 0x7ff || OwnRows_.size() == kMostRows) {
+  if (exponentField == 0 || exponentField == 0x7ff || RowsInUse_ == kMostRows) {
     row = NoRow_.get();
-  } else {
-    OwnRows_.push_back(std::make_unique_for_overwrite<Entry[]>(std::size_t{1} << kEntryBits));
-    row = OwnRows_.back().get();
-    std::fill_n(row, std::size_t{1} << kEntryBits, kNoEntry);
+    return row;
   }
+  if (RowsInUse_ == OwnRows_.size()) {
+    OwnRows_.push_back(std::make_unique_for_overwrite<Entry[]>(std::size_t{1} << kEntryBits));
+  }
+  row = OwnRows_[RowsInUse_++].get();
+  std::fill_n(row, std::size_t{1} << kEntryBits, kNoEntry);
   return row;
 }
 
 void HeadingBinadeSteps::Forget(uint64_t stepBits) {
+  // Rows are made afresh as moves come to their binades again, so that a
+  // change of step costs the rows used after it, not all those kept.
   StepBits_ = stepBits;
-  for (const auto& row : OwnRows_) std::fill_n(row.get(), std::size_t{1} << kEntryBits, kNoEntry);
+  for (const uint16_t binade : Placed_) Rows_[binade] = nullptr;
+  Placed_.clear();
+  RowsInUse_ = 0;
 }
 
 uint64_t HeadingBinadeSteps::AddAcross(uint64_t bits, Entry* row, uint64_t heading, Extended product) {

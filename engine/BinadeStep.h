@@ -163,7 +163,12 @@ class HeadingBinadeSteps {
   void Forget(uint64_t stepBits);
 
   std::vector<Entry*> Rows_;
+  // The binades given a row since the step was last changed, which is all
+  // that forgetting has to undo; the rows themselves are kept, and the
+  // first RowsInUse_ are in use.
+  std::vector<uint16_t> Placed_;
   std::vector<std::unique_ptr<Entry[]>> OwnRows_;
+  std::size_t RowsInUse_ = 0;
   // The row of binades without their own, whose entries never hold.
   std::unique_ptr<Entry[]> NoRow_;
   uint64_t StepBits_ = 0;

@@ -168,12 +168,14 @@ TEST_F(CommandRunTest, RandomDrawingsWithExactTurnsEndAsTheirCommandsOneByOneDo)
     double Angle;
   } settings[] = {{10, 90}, {0.3, 45}, {2.5, 60}, {0.5, 25}, {1, 120}, {0x1p-20, 90}, {7e5, 30}};
   std::mt19937_64 random(18);
+  // One pair of turtles throughout, so that what a step worked out must be
+  // forgotten when the next comes.
+  Turtle whole;
+  Turtle oneByOne;
   for (const auto& setting : settings) {
     for (int round = 0; round < 4; ++round) {
       std::string commands(3000, 'F');
       for (char& c : commands) c = "FFF+-F[]X"[random() % 9];
-      Turtle whole;
-      Turtle oneByOne;
       whole.Reset(kDesignedClient);
       oneByOne.Reset(kDesignedClient);
       EXPECT_EQ(RunWhole(whole, commands, setting.Step, setting.Angle),
