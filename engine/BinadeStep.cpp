@@ -9,9 +9,8 @@ namespace cherepakha {
 int64_t BinadeStep(uint32_t binade, Extended step) {
   // The reasoning below needs the x87's 64-bit significand.
   if constexpr (std::numeric_limits<Extended>::digits != 64) return kNoBinadeStep;
-  const uint32_t exponentField = binade & 0x7ff;
-  if (exponentField == 0 || exponentField == 0x7ff) return kNoBinadeStep;
-  const int exponent = static_cast<int>(exponentField) - 1023;
+  if (!BinadeHasSteps(binade)) return kNoBinadeStep;
+  const int exponent = static_cast<int>(binade & 0x7ff) - 1023;
   // A negative coordinate's magnitude grows by the step's negation.
   const Extended toMagnitude = (binade & 0x800) != 0 ? -step : step;
   // The sum's extended rounding, on the grid of 2^(exponent - 63) that
@@ -41,8 +40,7 @@ void BinadeSteps::SetStep(std::size_t column, Extended step) {
 
 const int64_t* BinadeSteps::MakeRow(uint64_t binade) {
   int64_t*& row = Rows_[binade];
-  const uint64_t exponentField = binade & 0x7ff;
-  if (exponentField == 0 || exponentField == 0x7ff || OwnRows_.size() == kMostRows) {
+  if (!BinadeHasSteps(binade) || OwnRows_.size() == kMostRows) {
     row = NoRow_.get();
   } else {
     OwnRows_.push_back(std::make_unique_for_overwrite<int64_t[]>(kColumns));
@@ -57,7 +55,7 @@ uint64_t BinadeSteps::AddAcross(uint64_t bits, std::size_t column) {
   if (row[column] == kUnknown) {
     row[column] = BinadeStep(static_cast<uint32_t>(bits >> 52), Steps_[column]);
     const uint64_t sum = bits + static_cast<uint64_t>(row[column]);
-    if (BinadeStepHolds(sum, LowOf(bits))) return sum;
+    if (BinadeStepHolds(sum, BinadeLow(bits))) return sum;
   }
   return AddedInExtended(bits, Steps_[column]);
 }
@@ -78,8 +76,7 @@ HeadingBinadeSteps::HeadingBinadeSteps()
 HeadingBinadeSteps::Entry* HeadingBinadeSteps::MakeRow(uint64_t binade) {
   Entry*& row = Rows_[binade];
   Placed_.push_back(static_cast<uint16_t>(binade));
-  const uint64_t exponentField = binade & 0x7ff;
-  if (exponentField == 0 || exponentField == 0x7ff || RowsInUse_ == kMostRows) {
+  if (!BinadeHasSteps(binade) || RowsInUse_ == kMostRows) {
     row = NoRow_.get();
     return row;
   }
@@ -108,7 +105,7 @@ uint64_t HeadingBinadeSteps::AddAcross(uint64_t bits, Entry* row, uint64_t headi
     } else if (entry.Increment == kUnknown) {
       entry.Increment = BinadeStep(static_cast<uint32_t>(bits >> 52), product);
       const uint64_t sum = bits + static_cast<uint64_t>(entry.Increment);
-      if (BinadeStepHolds(sum, ((bits >> 52) << 52) + 1)) return sum;
+      if (BinadeStepHolds(sum, BinadeLow(bits))) return sum;
     }
   }
   return AddedInExtended(bits, product);

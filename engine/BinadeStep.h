@@ -49,6 +49,18 @@ inline bool BinadeStepHolds(uint64_t sum, uint64_t low) {
   return sum - low < kBinadeInterior;
 }
 
+// The `low` BinadeStepHolds takes for the binade of the double `bits`.
+inline uint64_t BinadeLow(uint64_t bits) {
+  return ((bits >> 52) << 52) + 1;
+}
+
+// Whether the binade `binade` (a double's top 12 bits) can have numbers at
+// all: not that of zero and the denormals, nor that of the infinities.
+inline bool BinadeHasSteps(uint64_t binade) {
+  const uint64_t exponentField = binade & 0x7ff;
+  return exponentField != 0 && exponentField != 0x7ff;
+}
+
 // The numbers of one axis's steps for every binade its coordinate visits,
 // a row per binade and a column per step; a column is given its step by
 // SetStep, and an entry is worked out when a move first needs it.
@@ -72,9 +84,9 @@ class BinadeSteps {
   };
 
   Cursor At(double coordinate) { return CursorAt(std::bit_cast<uint64_t>(coordinate)); }
-  Cursor CursorAt(uint64_t bits) { return {bits, RowOf(bits), LowOf(bits)}; }
+  Cursor CursorAt(uint64_t bits) { return {bits, RowOf(bits), BinadeLow(bits)}; }
   // A cursor on `bits`, a coordinate of the binade of `row`.
-  static Cursor CursorOn(uint64_t bits, const int64_t* row) { return {bits, row, LowOf(bits)}; }
+  static Cursor CursorOn(uint64_t bits, const int64_t* row) { return {bits, row, BinadeLow(bits)}; }
 
   // A row that holds for every binade: each of its moves adds in extended
   // precision.
@@ -99,7 +111,6 @@ class BinadeSteps {
   // it never holds.
   static constexpr int64_t kUnknown = kNoBinadeStep + (int64_t{1} << 60);
 
-  static uint64_t LowOf(uint64_t bits) { return ((bits >> 52) << 52) + 1; }
   const int64_t* RowOf(uint64_t bits) {
     const int64_t* row = Rows_[bits >> 52];
     return row != nullptr ? row : MakeRow(bits >> 52);

@@ -101,9 +101,8 @@ class PiecePlayer {
                                          eventBytes.begin());
     std::size_t s = Part_.Section;
     bool started = Part_.Started;
-    std::size_t e = Part_.Event;
-    // How far the moves have run the bytes.
-    std::size_t ranTo = from;
+    const std::size_t firstEvent = Part_.Event;
+    std::size_t e = firstEvent;
     while (true) {
       const PieceSection& section = sections[s];
       const std::size_t end = s + 1 < sections.size() ? sections[s + 1].FirstEvent : events.size();
@@ -130,8 +129,6 @@ class PiecePlayer {
       if (until > e) {
         PlaySection(moves, events.subspan(e, until - e));
         e = until;
-        ranTo = eventBytes[e - 1] + std::size_t{1};
-        LeaveAsLastEvent(moves, events[e - 1]);
       }
       if (e < end || s + 1 == sections.size()) break;
       ++s;
@@ -145,7 +142,13 @@ class PiecePlayer {
       return;
     }
     Part_ = {s, started, e, false};
-    // After the last event only turns and skipped bytes come before `to`.
+    // After the part's last event, if it had any, only turns and skipped
+    // bytes come before `to`.
+    std::size_t ranTo = from;
+    if (e > firstEvent) {
+      LeaveAsLastEvent(moves, events[e - 1]);
+      ranTo = eventBytes[e - 1] + std::size_t{1};
+    }
     if (ranTo < to) DecodeCommands(commands.substr(ranTo, to - ranTo), step, angle, left, moves);
   }
 

@@ -324,8 +324,8 @@ class Turtle {
       const uint64_t y = std::bit_cast<uint64_t>(State_.Y);
       XRow_ = Turtle_.XSteps_.RowOf(x);
       YRow_ = Turtle_.YSteps_.RowOf(y);
-      XLow_ = ((x >> 52) << 52) + 1;
-      YLow_ = ((y >> 52) << 52) + 1;
+      XLow_ = BinadeLow(x);
+      YLow_ = BinadeLow(y);
     }
 
     // Refreshes the status line. Without tests, a stretch notes only that

@@ -16,11 +16,6 @@ uint64_t Bits(double value) {
   return std::bit_cast<uint64_t>(value);
 }
 
-// A binade's lowest bits plus one, as BinadeStepHolds takes them.
-uint64_t LowOf(uint64_t bits) {
-  return ((bits >> 52) << 52) + 1;
-}
-
 // What the binade's number makes of `x` + `step`, where it holds.
 struct Shortcut {
   bool Holds;
@@ -29,7 +24,7 @@ struct Shortcut {
 Shortcut ByBinade(double x, Extended step) {
   const int64_t increment = BinadeStep(static_cast<uint32_t>(Bits(x) >> 52), step);
   const uint64_t sum = Bits(x) + static_cast<uint64_t>(increment);
-  return {BinadeStepHolds(sum, LowOf(Bits(x))), sum};
+  return {BinadeStepHolds(sum, BinadeLow(Bits(x))), sum};
 }
 
 TEST(BinadeStepTest, TheNumberOfABinadeGivesTheExtendedSumOrStandsAside) {
