@@ -54,6 +54,25 @@ inline Extended Sin(Extended r) {
 #endif
 }
 
+// Cosine and sine of one argument together, as Cos and Sin give them apart.
+// FSINCOS reduces the argument once where FSIN and FCOS reduce it once each,
+// and costs well under half of the two on the processors we measured. It
+// gives the same bits as the two apart there; a test holds every machine
+// that builds us to that, over the arguments that are hardest to reduce.
+inline void CosSin(Extended r, Extended& cos, Extended& sin) {
+  if (!(std::fabs(r) < kTwoTo63)) {
+    cos = 0;
+    sin = 0;
+    return;
+  }
+#if CHEREPAKHA_X87
+  asm("fsincos" : "=t"(cos), "=u"(sin) : "0"(r));
+#else
+  cos = std::cos(r);
+  sin = std::sin(r);
+#endif
+}
+
 // Stores an extended value into `stored` as a double, rounding to nearest.
 // Returns false, leaving `stored` alone, when the rounded value is beyond the
 // double range, where the x87 raises its overflow exception; tiny values

@@ -1,7 +1,7 @@
 #pragma once
 
 // A heading's radians, cosine and sine, kept for the headings met lately so
-// that the processor's FSIN and FCOS run once per heading, not once per move.
+// that the processor's sine and cosine run once per heading, not once per move.
 
 #include <algorithm>
 #include <bit>
@@ -25,8 +25,8 @@ struct Direction {
   Extended Sin = 0;
 };
 
-// Cosine and sine of the headings met lately, so that FSIN and FCOS run once
-// per heading rather than once per move. L-system strings turn at almost
+// Cosine and sine of the headings met lately, so that FSINCOS runs once per
+// heading rather than once per move. L-system strings turn at almost
 // every step but revisit a few dozen headings millions of times.
 //
 // The two results depend on the heading's 64 bits alone, so a heading is
@@ -58,8 +58,7 @@ class HeadingTable {
     if (slot.Key != ~key) [[unlikely]] {
       const Extended r = Radians(degrees);
       slot.Key = ~key;
-      slot.Value.Cos = Cos(r);
-      slot.Value.Sin = Sin(r);
+      CosSin(r, slot.Value.Cos, slot.Value.Sin);
     }
     return slot.Value;
   }

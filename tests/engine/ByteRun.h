@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "PieceRun.h"
 #include "RunControl.h"
 #include "RunChecks.h"
+#include "SameBits.h"
 #include "Turtle.h"
 
 namespace cherepakha {
@@ -86,10 +86,6 @@ inline std::string Ending(const auto& run) {
   } catch (const ReportedError& error) {
     return std::string("error: ") + error.what();
   }
-}
-
-inline bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // What differs between two turtles, or an empty string: SameTurtle's state,

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "Extended.h"
+#include "SameBits.h"
 
 namespace cherepakha {
 namespace {
@@ -41,10 +42,6 @@ TEST(HeadingGrainTest, GrainIsTheExponentOfTheLowestSetBit) {
 // The heading a turn stores: the extended difference rounded to double.
 double ExtendedTurn(double heading, double angle) {
   return static_cast<double>(Extended(heading) - angle);
-}
-
-bool SameBits(double a, double b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 #if CHEREPAKHA_X87

@@ -5,20 +5,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <vector>
+
+#include "SameBits.h"
 
 namespace cherepakha {
 namespace {
-
-// Whether two extended values are the same bits; the x87 format fills 10
-// bytes of its 16, the rest being padding.
-bool SameBits(Extended a, Extended b) {
-  constexpr std::size_t kBytes =
-      std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
-  return std::memcmp(&a, &b, kBytes) == 0;
-}
 
 // Expects the table's answer for `degrees` to be exactly what computing it
 // afresh gives.
