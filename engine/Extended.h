@@ -56,9 +56,9 @@ inline Extended Sin(Extended r) {
 
 // Cosine and sine of one argument together, as Cos and Sin give them apart.
 // FSINCOS reduces the argument once where FSIN and FCOS reduce it once each,
-// and costs well under half of the two on the processors we measured. It
-// gives the same bits as the two apart there; a test holds every machine
-// that builds us to that, over the arguments that are hardest to reduce.
+// and costs under half of the two where we measured it. It gives the same
+// bits as the two apart; a test holds every machine that builds the program
+// to that, over the arguments that are hardest to reduce.
 inline void CosSin(Extended r, Extended& cos, Extended& sin) {
   if (!(std::fabs(r) < kTwoTo63)) {
     cos = 0;
