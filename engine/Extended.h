@@ -30,12 +30,18 @@ inline constexpr Extended kPi = 3.1415926535897932385L;
 
 inline constexpr Extended kTwoTo63 = 0x1p63L;
 
+// Whether the processor refuses to take r's sine and cosine: at |r| >= 2^63
+// (and for a NaN) its instructions leave r unreduced, and the turtle treats
+// both results as 0.
+inline bool BeyondTrigReach(Extended r) {
+  return !(std::fabs(r) < kTwoTo63);
+}
+
 // Cosine and sine as the processor computes them. FCOS and FSIN reduce the
 // argument with their own 66-bit pi, which the C library does not, so results
-// differ from cosl at large headings. At |r| >= 2^63 the instructions refuse
-// to work and the turtle treats the result as 0.
+// differ from cosl at large headings.
 inline Extended Cos(Extended r) {
-  if (!(std::fabs(r) < kTwoTo63)) return 0;
+  if (BeyondTrigReach(r)) return 0;
 #if CHEREPAKHA_X87
   asm("fcos" : "+t"(r));
   return r;
@@ -45,7 +51,7 @@ inline Extended Cos(Extended r) {
 }
 
 inline Extended Sin(Extended r) {
-  if (!(std::fabs(r) < kTwoTo63)) return 0;
+  if (BeyondTrigReach(r)) return 0;
 #if CHEREPAKHA_X87
   asm("fsin" : "+t"(r));
   return r;
@@ -60,7 +66,7 @@ inline Extended Sin(Extended r) {
 // bits as the two apart; a test holds every machine that builds the program
 // to that, over the arguments that are hardest to reduce.
 inline void CosSin(Extended r, Extended& cos, Extended& sin) {
-  if (!(std::fabs(r) < kTwoTo63)) {
+  if (BeyondTrigReach(r)) {
     cos = 0;
     sin = 0;
     return;
